@@ -1,0 +1,42 @@
+// The 12-byte status message of the status service. All integers big-endian.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace halvorn::link {
+
+struct StatusMessage {
+    int16_t Length = 12;
+    std::array<char, 4> Tag{'S', 'T', 'A', 'T'};
+    int16_t Code = 0;
+    int32_t Value = 0;
+
+    static constexpr int Size = 12;
+
+    std::array<uint8_t, Size> encode() const {
+        std::array<uint8_t, Size> b{};
+        const auto len = static_cast<uint16_t>(Length);
+        const auto code = static_cast<uint16_t>(Code);
+        const auto value = static_cast<uint32_t>(Value);
+        b[0] = static_cast<uint8_t>(len >> 8);
+        b[1] = static_cast<uint8_t>(len);
+        for (int i = 0; i < 4; ++i)
+            b[2 + i] = static_cast<uint8_t>(Tag[i]);
+        b[6] = static_cast<uint8_t>(code >> 8);
+        b[7] = static_cast<uint8_t>(code);
+        for (int i = 0; i < 4; ++i)
+            b[8 + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+        return b;
+    }
+
+    // A STAT message with Length 12, as the status service sends it.
+    static StatusMessage stat(int16_t code, int32_t value) {
+        StatusMessage m;
+        m.Code = code;
+        m.Value = value;
+        return m;
+    }
+};
+
+} // namespace halvorn::link

@@ -1,0 +1,61 @@
+// Window messages between programs, in place of the Windows SendMessage.
+// A receiving window registers a handle in 1..32767 (callers that keep only
+// 16 bits, sign-extended, still reach it); a sender sends synchronously and
+// gets the receiver's 32-bit result. Transport: one per-user local socket per
+// handle in the runtime folder (mode 0600).
+#pragma once
+
+#include <QObject>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace halvorn::platform {
+
+using WindowHandle = int32_t;
+
+// A window that receives messages. The handler runs on the UI thread of the
+// receiving program, one message at a time, and its return value is the
+// result the sender gets.
+class MessageWindow : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<int32_t(uint32_t msg, int32_t wParam, int32_t lParam)>;
+
+    explicit MessageWindow(Handler handler, QObject* parent = nullptr);
+    ~MessageWindow() override;
+
+    // 1..32767 once registered; 0 when no handle could be registered.
+    WindowHandle handle() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Synchronous send. Empty when no window has the handle, or when it does not
+// answer within the timeout. A window of this very process is called directly.
+std::optional<int32_t>
+sendWindowMessage(WindowHandle target, uint32_t msg, int32_t wParam, int32_t lParam,
+                  std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
+
+// The service that windows receive in their constructor, so that tests can
+// record what a window sends.
+class WindowMessages {
+public:
+    virtual ~WindowMessages() = default;
+    virtual std::optional<int32_t> send(WindowHandle target, uint32_t msg, int32_t wParam,
+                                        int32_t lParam) = 0;
+};
+
+class SystemWindowMessages final : public WindowMessages {
+public:
+    std::optional<int32_t> send(WindowHandle target, uint32_t msg, int32_t wParam,
+                                int32_t lParam) override {
+        return sendWindowMessage(target, msg, wParam, lParam);
+    }
+};
+
+} // namespace halvorn::platform

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the suite needs to build, run and test.
+# Idempotent: installs only what is missing.
+set -euo pipefail
+
+packages=(build-essential cmake ninja-build qt6-base-dev qt6-image-formats-plugins
+          qt6-qpa-plugins libgl-dev)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

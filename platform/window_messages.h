@@ -3,6 +3,10 @@
 // 16 bits, sign-extended, still reach it); a sender sends synchronously and
 // gets the receiver's 32-bit result. Transport: one per-user local socket per
 // handle in the runtime folder (mode 0600).
+//
+// As with Windows, a program waiting in a send still serves the messages sent
+// to its own windows, so a receiver may answer its caller with a message from
+// inside its handler instead of both sides waiting out the timeout.
 #pragma once
 
 #include <QObject>
@@ -17,8 +21,9 @@ namespace halvorn::platform {
 using WindowHandle = int32_t;
 
 // A window that receives messages. The handler runs on the UI thread of the
-// receiving program, one message at a time, and its return value is the
-// result the sender gets.
+// receiving program, one message at a time (a nested event loop in a handler
+// gets no second message; only a send of its own, waiting, serves one), and
+// its return value is the result the sender gets.
 class MessageWindow : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +36,7 @@ public:
     WindowHandle handle() const;
 
 private:
+    friend class WindowRegistry;
     struct Impl;
     std::unique_ptr<Impl> d;
 };
@@ -49,6 +55,12 @@ public:
     virtual std::optional<int32_t> send(WindowHandle target, uint32_t msg, int32_t wParam,
                                         int32_t lParam) = 0;
 };
+
+namespace detail {
+// For tests: the handle that the next registration tries first (0: a random
+// one), so that reuse of stale handles and skipping of live ones can be shown.
+void setNextHandleCandidate(WindowHandle handle);
+} // namespace detail
 
 class SystemWindowMessages final : public WindowMessages {
 public:

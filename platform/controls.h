@@ -1,0 +1,157 @@
+// Controls that Qt lacks, and the one way a window selects a control's entry
+// in code when that selection must run the control's handler.
+//
+// Who runs a handler, and when:
+// - UpDown: every click on an arrow (mouse, auto-repeat or arrow key) emits
+//   changed() once. The window connects changed() to its handler.
+// - OptionGroup and ComboSelection call the handler given to them; the window
+//   connects no Qt signal of these controls itself. The engineer's action runs
+//   it (an option click that makes the option selected; every pick in a list),
+//   and so does select() in code, by the SelectRun given to the group.
+//   Writes that bypass these helpers (QAbstractButton::setChecked,
+//   QComboBox::setCurrentIndex) run nothing.
+// - Scroll bars keep Qt's own rule: valueChanged() follows every change of
+//   value, by the engineer or by code; writeScrollValue() only guards the write.
+#pragma once
+
+#include <QAbstractButton>
+#include <QObject>
+#include <QPointer>
+#include <QRadioButton>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QAbstractSlider;
+class QComboBox;
+class QToolButton;
+
+namespace halvorn::platform {
+
+// A spin button without a box: an up and a down arrow, one above the other.
+// After a click on the up arrow value() is 1, after a click on the down arrow
+// 0, and every click emits changed(), also when the value stays the same (the
+// handlers never reset it). The Up and Down keys click the arrows while the
+// control has the focus; holding an arrow repeats the click.
+class UpDown : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpDown(QWidget* parent = nullptr);
+
+    int value() const { return m_value; }
+    // The value before the first click. Emits nothing.
+    void setValue(int value) { m_value = value; }
+
+    QAbstractButton* upButton() const;
+    QAbstractButton* downButton() const;
+
+signals:
+    void changed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void step(int value);
+
+    QToolButton* m_up;
+    QToolButton* m_down;
+    int m_value = 0;
+};
+
+// When a selection made in code runs the control's handler.
+enum class SelectRun {
+    // Only when the selection changes; selecting the entry the control already
+    // has runs nothing.
+    OnChange,
+    // On every selection in code, the one already made included.
+    Always,
+};
+
+// Option buttons of which at most one is selected; at the start none is. Each
+// button has its click handler. The group, not Qt's auto-exclusivity, keeps
+// the buttons exclusive, so that code can also unselect them all. The
+// engineer's click runs the handler when it makes the option selected; a click
+// on the selected option keeps it selected and runs nothing. select() runs the
+// handler as the group's SelectRun says. The handler runs after the selection
+// has changed, synchronously, inside the code that selected.
+class OptionGroup : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void()>;
+
+    explicit OptionGroup(SelectRun run, QObject* parent = nullptr);
+
+    // Adds a button with its click handler (may be empty); returns its index.
+    int add(QRadioButton* button, Handler handler);
+
+    // Selects the button in code, unselects the others, and runs its handler as
+    // the group's SelectRun says. A disabled or hidden button is selected all
+    // the same.
+    void select(QRadioButton* button);
+    void select(int index);
+
+    // Unselects the button if it is selected; no handler runs.
+    void unselect(QRadioButton* button);
+    // Unselects every button; no handler runs.
+    void clear();
+
+    QRadioButton* selected() const;
+    // Index of the selected button, -1 when none is.
+    int selectedIndex() const;
+    QRadioButton* button(int index) const;
+    int count() const { return int(m_options.size()); }
+
+private:
+    struct Option {
+        QPointer<QRadioButton> button;
+        Handler handler;
+    };
+
+    int indexOf(const QRadioButton* button) const;
+    // Makes the option the selected one; true when it was not selected before.
+    bool check(int index);
+    void run(int index);
+
+    SelectRun m_run;
+    std::vector<Option> m_options;
+};
+
+// The selected entry of a combo box's list and its click handler. Every pick
+// of an entry by the engineer (from the list, or with the arrow keys) runs the
+// handler, the entry already shown included; select() in code runs it as the
+// SelectRun says. Text typed into an editable box is no pick: Enter does not
+// add it to the list, and neither Enter nor leaving the box runs the handler,
+// also when the text is that of an entry. Make the box editable first.
+class ComboSelection : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void()>;
+
+    ComboSelection(QComboBox* combo, SelectRun run, Handler handler, QObject* parent = nullptr);
+
+    // Selects the entry in code and runs the handler as the SelectRun says.
+    // An index that is not an entry of the list is not written: the list keeps
+    // its selection, no handler runs, and the result is false.
+    bool select(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QComboBox> m_combo;
+    SelectRun m_run;
+    Handler m_handler;
+    // While the box's editor finishes an edit: QComboBox then reports an entry
+    // that matches the typed text as activated.
+    bool m_finishingEdit = false;
+};
+
+// Writes a value into a scroll bar only when it lies within the bar's range;
+// QAbstractSlider::setValue would clamp it and show a value the instrument
+// does not have. False, and nothing written, when it lies outside. The bar's
+// valueChanged() follows a write that changes the value.
+bool writeScrollValue(QAbstractSlider& bar, long long value);
+
+} // namespace halvorn::platform

@@ -1,0 +1,62 @@
+// Where windows and controls go, and in what colours, from the numbers the
+// window designs are written in: sizes and places in twips (1440 to the inch),
+// colours as &H00BBGGRR& values.
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QRect>
+#include <QStringView>
+#include <cstdint>
+#include <optional>
+
+class QScreen;
+class QWidget;
+
+namespace halvorn::platform {
+
+// Keeps the window above all others, without moving or sizing it; its other
+// window flags stay as they are.
+void makeTopmost(QWidget& window);
+
+// Moves the window, frame included, into a corner of the available area of its
+// screen: left = screen width - window width, and top = 0 or screen height -
+// window height. Before the window is first shown its frame is not known yet,
+// so the window's own size stands in for it.
+void moveToBottomRight(QWidget& window);
+void moveToTopRight(QWidget& window);
+
+// The top-left point that puts a frame of `frame` size into the corner of
+// `available`.
+QPoint bottomRightCorner(const QRect& available, const QSize& frame);
+QPoint topRightCorner(const QRect& available, const QSize& frame);
+
+// Twips to pixels at a logical resolution in dots per inch: 15 twips a pixel
+// at 96 DPI. Rounded to the nearest pixel.
+int twipsToPixels(int twips, qreal dpi);
+
+// A design rectangle (left, top, width, height in twips) in pixels. The edges
+// are rounded, not the width and height, so that controls that touch in the
+// design still touch.
+QRect twipsToPixels(int left, int top, int width, int height, qreal dpiX, qreal dpiY);
+
+// Places a control (or sizes and places a window's client area) from its
+// design numbers, at the logical resolution of the widget's screen.
+void setTwipsGeometry(QWidget& widget, int left, int top, int width, int height);
+// Sizes a window's client area from its design size, leaving its place alone.
+void setTwipsSize(QWidget& widget, int width, int height);
+
+// A colour as a window design stores it: &H00BBGGRR& is the colour with those
+// blue, green and red bytes; &H800000nn& is system colour nn, taken from the
+// palette. Empty for a value of neither form or an unknown system colour.
+std::optional<QColor> designColor(uint32_t value, const QPalette& palette);
+std::optional<QColor> designColor(uint32_t value);
+// The same written as text: "&H0080FF80&", "&H80000012&" (the trailing "&"
+// may be missing). Empty when the text is not such a number.
+std::optional<QColor> designColor(QStringView text, const QPalette& palette);
+std::optional<QColor> designColor(QStringView text);
+
+// System colour nn (the Windows colour index) as the palette's nearest role.
+std::optional<QColor> systemColor(int index, const QPalette& palette);
+
+} // namespace halvorn::platform

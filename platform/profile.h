@@ -1,0 +1,59 @@
+// INI files read and written the way the Windows profile functions do, so that
+// files written by the old programs (and by the manager) read the same here.
+//
+// A bare file name addresses a file in the profile's directory (the Windows
+// directory unless told otherwise); a name with a '/' is a path used as given.
+// The file's own name is matched without regard to case, as on Windows: when
+// "Adjust.ini" exists, "adjust.ini" addresses it.
+//
+// Files are bytes read as Latin-1. A write changes only the one line it has to
+// (or adds one), so comments, order, blank lines, line endings and other
+// programs' keys stay as they are. Writes replace the file atomically and are
+// serialised across processes by a lock file beside it, so concurrent writers
+// lose nothing and a crash leaves the old file or the new one.
+#pragma once
+
+#include "platform/windows_dir.h"
+
+#include <QString>
+#include <filesystem>
+
+namespace halvorn::platform {
+
+class Profile {
+public:
+    explicit Profile(std::filesystem::path directory = windowsDirectory());
+
+    const std::filesystem::path& directory() const { return directory_; }
+
+    // The value of the first `key` in the first `section` of that name, with
+    // surrounding blanks and one pair of matching quotes removed; `fallback`
+    // (without its trailing blanks) when the file, section or key is missing.
+    QString readString(const QString& file, const QString& section, const QString& key,
+                       const QString& fallback) const;
+
+    // Leading decimal digits of the value, with an optional sign ("42A" gives
+    // 42, "abc" gives 0), wrapping at 32 bits; `fallback` when the key is
+    // missing or its value is empty.
+    int readInt(const QString& file, const QString& section, const QString& key,
+                int fallback) const;
+
+    // Sets the value, creating folder, file, section and key as needed.
+    // False when the file cannot be written, or when a name or the value cannot
+    // be stored as one INI line (a line break, a non-Latin-1 character, an
+    // empty section or key name); the file is then unchanged.
+    bool writeString(const QString& file, const QString& section, const QString& key,
+                     const QString& value);
+
+    // Whether the settings file exists (as a file).
+    bool exists(const QString& file) const;
+
+    // The path that `file` addresses: the existing file whatever the case of
+    // its name, else the name as given.
+    std::filesystem::path path(const QString& file) const;
+
+private:
+    std::filesystem::path directory_;
+};
+
+} // namespace halvorn::platform

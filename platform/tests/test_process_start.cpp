@@ -1,0 +1,160 @@
+// Starting real programs, and taking command lines apart without a shell.
+#include "helper_process.h"
+#include "platform/process_start.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cerrno>
+#include <cstring>
+
+using namespace halvorn::platform;
+using namespace halvorn::test;
+
+namespace {
+
+// What the helper's "write" mode recorded, once it has.
+QJsonObject waitForWritten(const QString& path) {
+    if (!QTest::qWaitFor([&] { return QFile::exists(path); }, 30000))
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QString errnoText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+class TestProcessStart : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir scratch_;
+
+private slots:
+    void initTestCase() { QVERIFY(scratch_.isValid()); }
+
+    void splitCommandLine_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+
+        QTest::newRow("bare name") << "harrow"
+                                   << "harrow" << QStringList{};
+        QTest::newRow("blanks and tabs") << "  prog \t a   b  "
+                                         << "prog" << QStringList{"a", "b"};
+        QTest::newRow("quoted path with blanks")
+            << R"("/opt/my tools/prog" "first arg" x)"
+            << "/opt/my tools/prog" << QStringList{"first arg", "x"};
+        QTest::newRow("quotes inside a word") << R"(prog a"b c"d)"
+                                              << "prog" << QStringList{"ab cd"};
+        QTest::newRow("triple quote is a literal quote") << R"(prog """quoted""")"
+                                                         << "prog" << QStringList{R"("quoted")"};
+        QTest::newRow("nothing expanded")
+            << R"(prog $HOME ~ *.ini `id` $(id) a;b a|b a>b 'single' back\slash)"
+            << "prog" << QStringList{"$HOME", "~",   "*.ini", "`id`",     "$(id)",
+                                     "a;b",   "a|b", "a>b",   "'single'", R"(back\slash)"};
+        QTest::newRow("empty") << ""
+                               << "" << QStringList{};
+        QTest::newRow("blank") << "   "
+                               << "" << QStringList{};
+    }
+
+    void splitCommandLine() {
+        QFETCH(QString, line);
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        const CommandLine command = halvorn::platform::splitCommandLine(line);
+        QCOMPARE(command.program, program);
+        QCOMPARE(command.arguments, arguments);
+    }
+
+    void argumentsArriveVerbatimAndDetached() {
+        const QString written = scratch_.filePath(QStringLiteral("verbatim.json"));
+        const QString marker = scratch_.filePath(QStringLiteral("shell-ran"));
+        const QStringList arguments{QStringLiteral("$(touch %1)").arg(marker),
+                                    QStringLiteral("; touch %1").arg(marker),
+                                    QStringLiteral("`touch %1`").arg(marker),
+                                    QStringLiteral("| touch %1").arg(marker),
+                                    QStringLiteral("$HOME *"),
+                                    QStringLiteral("\"quoted\" 'single'"),
+                                    QStringLiteral("line\nbreak"),
+                                    QString(),
+                                    QStringLiteral("  blanks  "),
+                                    QStringLiteral("äöü €")};
+
+        const StartResult started = startProgram(
+            processHelperPath(), QStringList{QStringLiteral("write"), written} + arguments,
+            WindowState::MinimizedNoFocus);
+        QVERIFY2(started, qPrintable(started.errorText));
+        QVERIFY(started.processId > 0);
+        QVERIFY(started.errorText.isEmpty());
+
+        const QJsonObject record = waitForWritten(written);
+        QCOMPARE(record.value(QLatin1String("args")).toVariant().toStringList(), arguments);
+        QVERIFY(!QFile::exists(marker));
+        // Detached: not a child of ours that we would have to reap.
+        QVERIFY(record.value(QLatin1String("ppid")).toInteger() !=
+                QCoreApplication::applicationPid());
+    }
+
+    void bareNameIsFoundBesideTheRunningProgramFirst() {
+        if (QCoreApplication::applicationDirPath() != qEnvironmentVariable("HALVORN_BIN_DIR"))
+            QSKIP("the test does not run from the programs' folder");
+        const QString written = scratch_.filePath(QStringLiteral("beside.json"));
+        const StartResult started = startProgram(QStringLiteral("halvorn_process_helper"),
+                                                 {QStringLiteral("write"), written});
+        QVERIFY2(started, qPrintable(started.errorText));
+        QVERIFY(!waitForWritten(written).isEmpty());
+    }
+
+    void bareNameIsFoundOnPath() {
+        QTemporaryDir pathDir;
+        QVERIFY(
+            QFile::link(processHelperPath(), pathDir.filePath(QStringLiteral("on-path-helper"))));
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(pathDir.path()) + ':' + oldPath);
+        const QString written = scratch_.filePath(QStringLiteral("path.json"));
+        const StartResult started =
+            startProgram(QStringLiteral("on-path-helper"), {QStringLiteral("write"), written});
+        qputenv("PATH", oldPath);
+        QVERIFY2(started, qPrintable(started.errorText));
+        QVERIFY(!waitForWritten(written).isEmpty());
+    }
+
+    void failureGivesTheSystemText_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("error");
+
+        QFile plain(scratch_.filePath(QStringLiteral("not-executable")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.write("#!/bin/sh\n");
+        plain.close();
+
+        QTest::newRow("missing path")
+            << scratch_.filePath(QStringLiteral("no/such/program")) << ENOENT;
+        QTest::newRow("missing bare name") << "halvorn-no-such-program" << ENOENT;
+        QTest::newRow("empty") << "" << ENOENT;
+        QTest::newRow("not executable") << plain.fileName() << EACCES;
+        QTest::newRow("folder") << scratch_.path() << EACCES;
+    }
+
+    void failureGivesTheSystemText() {
+        QFETCH(QString, program);
+        QFETCH(int, error);
+        const StartResult started = startProgram(program, {QStringLiteral("x")});
+        QVERIFY(!started);
+        QCOMPARE(started.processId, 0);
+        QCOMPARE(started.errorText, errnoText(error));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProcessStart)
+#include "test_process_start.moc"

@@ -1,0 +1,357 @@
+// Window messages between real processes: a receiver helper in another
+// process, and windows of this test that other processes send to.
+#include "helper_process.h"
+#include "platform/window_messages.h"
+#include "platform/windows_dir.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QThread>
+#include <QtEndian>
+#include <QtTest>
+#include <climits>
+#include <csignal>
+#include <sys/stat.h>
+
+using namespace halvorn::platform;
+using namespace halvorn::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+QByteArray request(uint32_t msg, int32_t wParam, int32_t lParam) {
+    QByteArray frame("HWM1");
+    frame.resize(16);
+    qToLittleEndian<uint32_t>(msg, frame.data() + 4);
+    qToLittleEndian<int32_t>(wParam, frame.data() + 8);
+    qToLittleEndian<int32_t>(lParam, frame.data() + 12);
+    return frame;
+}
+
+QByteArray reply(int32_t result) {
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToLittleEndian<int32_t>(result, bytes.data());
+    return bytes;
+}
+
+QString socketFile(WindowHandle handle) {
+    return QFile::decodeName((runtimeDirectory() / ("wm-" + std::to_string(handle))).c_str());
+}
+
+// A helper process with a receiving window; its handle once it has one.
+WindowHandle startReceiver(QProcess& process) {
+    startHelper(process, {QStringLiteral("receiver")});
+    const QString line = readHelperLine(process);
+    if (!line.startsWith(QLatin1String("handle ")))
+        return 0;
+    return line.mid(7).toInt();
+}
+
+struct Call {
+    uint32_t msg;
+    int32_t wParam;
+    int32_t lParam;
+    bool onUiThread;
+};
+
+// A window of this process that records what reaches it.
+struct RecordingWindow {
+    QList<Call> calls;
+    MessageWindow window{[this](uint32_t msg, int32_t wParam, int32_t lParam) {
+        calls.append({msg, wParam, lParam, QThread::currentThread() == qApp->thread()});
+        return int32_t(wParam * 2);
+    }};
+};
+
+} // namespace
+
+class TestWindowMessages : public QObject {
+    Q_OBJECT
+private:
+    QProcess shared_; // a receiver for the tests that keep no state in it
+    WindowHandle sharedHandle_ = 0;
+
+private slots:
+    void initTestCase() {
+        sharedHandle_ = startReceiver(shared_);
+        QVERIFY(sharedHandle_ != 0);
+    }
+
+    void cleanupTestCase() { killHelper(shared_); }
+
+    void resultComesBack_data() {
+        QTest::addColumn<uint>("msg");
+        QTest::addColumn<int>("wParam");
+        QTest::addColumn<int>("lParam");
+        QTest::addColumn<int>("result");
+
+        // Message 1 answers lParam - wParam, others their message number.
+        QTest::newRow("parameters in place") << 1u << 5 << 12 << 7;
+        QTest::newRow("negative") << 1u << 12 << 5 << -7;
+        QTest::newRow("32-bit wrap") << 1u << 1 << INT_MIN << INT_MAX;
+        QTest::newRow("manager message number") << 1227u << 9 << 1 << 1227;
+        QTest::newRow("high message number") << 0x80000001u << 0 << 0 << int(0x80000001u);
+    }
+
+    void resultComesBack() {
+        QFETCH(uint, msg);
+        QFETCH(int, wParam);
+        QFETCH(int, lParam);
+        QFETCH(int, result);
+        QCOMPARE(sendWindowMessage(sharedHandle_, msg, wParam, lParam, 30s),
+                 std::optional<int32_t>(result));
+    }
+
+    void messagesAreHandledInOrder() {
+        QProcess receiver;
+        const WindowHandle handle = startReceiver(receiver);
+        QVERIFY(handle != 0);
+        uint32_t expected = 0;
+        for (int32_t i = 1; i <= 20; ++i) {
+            expected = expected * 31 + uint32_t(i);
+            QCOMPARE(sendWindowMessage(handle, 2, i, 0, 30s), std::optional(int32_t(expected)));
+        }
+        killHelper(receiver);
+    }
+
+    void handlesAreDistinctAndSurvive16Bits() {
+        std::vector<std::unique_ptr<MessageWindow>> windows;
+        QSet<WindowHandle> handles{sharedHandle_};
+        for (int i = 0; i < 20; ++i) {
+            windows.push_back(
+                std::make_unique<MessageWindow>([](uint32_t, int32_t, int32_t) { return 0; }));
+            handles.insert(windows.back()->handle());
+        }
+        QCOMPARE(handles.size(), 21);
+        for (const WindowHandle handle : std::as_const(handles)) {
+            QVERIFY2(handle >= 1 && handle <= 32767, qPrintable(QString::number(handle)));
+            QCOMPARE(WindowHandle(int16_t(handle)), handle);
+        }
+        // A caller that kept the low 16 bits, sign-extended, still reaches it.
+        const WindowHandle kept = int16_t(sharedHandle_ & 0xFFFF);
+        QCOMPARE(sendWindowMessage(kept, 1, 2, 3, 30s), std::optional(1));
+    }
+
+    void socketIsPrivateAndGoesWithTheWindow() {
+        auto window = std::make_unique<RecordingWindow>();
+        const WindowHandle handle = window->window.handle();
+        QVERIFY(handle != 0);
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(socketFile(handle)).constData(), &st), 0);
+        QVERIFY(S_ISSOCK(st.st_mode));
+        QCOMPARE(st.st_mode & 0777, 0600u);
+        window.reset();
+        QVERIFY(!QFile::exists(socketFile(handle)));
+        QCOMPARE(sendWindowMessage(handle, 1, 2, 3), std::nullopt);
+    }
+
+    void unknownHandleFailsAtOnce_data() {
+        QTest::addColumn<int>("handle");
+        QTest::newRow("zero") << 0;
+        QTest::newRow("negative") << -1;
+        QTest::newRow("above 16 bits") << 32768;
+        QTest::newRow("never registered") << -2; // found below
+    }
+
+    void unknownHandleFailsAtOnce() {
+        QFETCH(int, handle);
+        if (handle == -2) {
+            handle = 1;
+            while (QFile::exists(socketFile(handle)))
+                ++handle;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(sendWindowMessage(handle, 1, 2, 3, 60s), std::nullopt);
+        QVERIFY2(clock.elapsed() < 30000, "waited for the timeout");
+    }
+
+    void goneReceiverFailsAndItsHandleIsReused() {
+        QProcess receiver;
+        const WindowHandle handle = startReceiver(receiver);
+        QVERIFY(handle != 0);
+        receiver.kill(); // SIGKILL: its socket file stays behind
+        QVERIFY(receiver.waitForFinished(30000));
+        QVERIFY(QFile::exists(socketFile(handle)));
+
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(sendWindowMessage(handle, 1, 2, 3, 60s), std::nullopt);
+        QVERIFY2(clock.elapsed() < 30000, "waited for the timeout");
+
+        detail::setNextHandleCandidate(handle);
+        RecordingWindow window;
+        QCOMPARE(window.window.handle(), handle);
+        QProcess sender;
+        startHelper(sender, {QStringLiteral("send"), QString::number(handle), QStringLiteral("4"),
+                             QStringLiteral("21"), QStringLiteral("0"), QStringLiteral("30000")});
+        QTRY_VERIFY_WITH_TIMEOUT(sender.canReadLine(), 30000);
+        QCOMPARE(readHelperLine(sender), QStringLiteral("result 42"));
+    }
+
+    void liveHandleIsNotTaken() {
+        detail::setNextHandleCandidate(sharedHandle_);
+        RecordingWindow window;
+        QVERIFY(window.window.handle() != 0);
+        QVERIFY(window.window.handle() != sharedHandle_);
+        QCOMPARE(sendWindowMessage(sharedHandle_, 1, 2, 3, 30s), std::optional(1));
+    }
+
+    // The receiver's handler is busy for longer than the sender waits; it
+    // answers into a closed connection afterwards and must live on.
+    void busyReceiverTimesOutAndLivesOn() {
+        QProcess receiver;
+        const WindowHandle handle = startReceiver(receiver);
+        QVERIFY(handle != 0);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(sendWindowMessage(handle, 3, 1500, 0, 300ms), std::nullopt);
+        QVERIFY(clock.elapsed() >= 300);
+
+        QCOMPARE(sendWindowMessage(handle, 1, 2, 10, 30s), std::optional(8));
+        QCOMPARE(receiver.state(), QProcess::Running);
+        killHelper(receiver);
+    }
+
+    void stoppedReceiverTimesOut() {
+        QProcess receiver;
+        const WindowHandle handle = startReceiver(receiver);
+        QVERIFY(handle != 0);
+        ::kill(pid_t(receiver.processId()), SIGSTOP);
+        QCOMPARE(sendWindowMessage(handle, 1, 2, 3, 300ms), std::nullopt);
+        ::kill(pid_t(receiver.processId()), SIGCONT);
+        QCOMPARE(sendWindowMessage(handle, 1, 2, 3, 30s), std::optional(1));
+        killHelper(receiver);
+    }
+
+    void ownWindowIsCalledDirectly() {
+        RecordingWindow window;
+        QCOMPARE(sendWindowMessage(window.window.handle(), 1236, 11, -5), std::optional(22));
+        QCOMPARE(window.calls.size(), 1); // before any event loop ran
+        QCOMPARE(window.calls[0].msg, 1236u);
+        QCOMPARE(window.calls[0].lParam, -5);
+    }
+
+    void otherProcessReachesHandlerOnUiThread() {
+        RecordingWindow window;
+        QProcess sender;
+        startHelper(sender, {QStringLiteral("send"), QString::number(window.window.handle()),
+                             QStringLiteral("1236"), QStringLiteral("-3"), QStringLiteral("70000"),
+                             QStringLiteral("30000")});
+        QTRY_VERIFY_WITH_TIMEOUT(sender.canReadLine(), 30000);
+        QCOMPARE(readHelperLine(sender), QStringLiteral("result -6"));
+        QCOMPARE(window.calls.size(), 1);
+        QCOMPARE(window.calls[0].msg, 1236u);
+        QCOMPARE(window.calls[0].wParam, -3);
+        QCOMPARE(window.calls[0].lParam, 70000);
+        QVERIFY(window.calls[0].onUiThread);
+    }
+
+    // Another process calls our window; its handler calls the receiver, which
+    // calls our window back from inside its own handler. Each waiting sender
+    // serves the messages sent to it, so nobody waits out a timeout.
+    void answerFromInsideAHandlerReachesTheWaitingSender() {
+        QList<uint32_t> calls;
+        MessageWindow window([&](uint32_t msg, int32_t wParam, int32_t) {
+            calls.append(msg);
+            if (msg == 8) // the receiver answers 2 * 21 + 1
+                return sendWindowMessage(sharedHandle_, 5, wParam, window.handle(), 30s)
+                    .value_or(-1);
+            return wParam * 2;
+        });
+        QProcess caller;
+        startHelper(caller,
+                    {QStringLiteral("send"), QString::number(window.handle()), QStringLiteral("8"),
+                     QStringLiteral("21"), QStringLiteral("0"), QStringLiteral("30000")});
+        QTRY_VERIFY_WITH_TIMEOUT(caller.canReadLine(), 30000);
+        QCOMPARE(readHelperLine(caller), QStringLiteral("result 43"));
+        QCOMPARE(calls, (QList<uint32_t>{8, 6}));
+    }
+
+    void badBytesFromAPeer_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("closeFirst");
+        QTest::addColumn<QByteArray>("replies");
+        QTest::addColumn<bool>("cutOff");
+
+        QTest::newRow("garbage") << QByteArray("GET / HTTP/1.0\r\n\r\n") << false << QByteArray()
+                                 << true;
+        QTest::newRow("short garbage") << QByteArray("xy") << false << QByteArray() << false;
+        QTest::newRow("request then garbage")
+            << request(1, 4, 0) + QByteArray(16, '\xff') << false << reply(8) << true;
+        QTest::newRow("two requests at once")
+            << request(1, 4, 0) + request(1, 5, 0) << false << reply(8) + reply(10) << false;
+        QTest::newRow("part of a request, then gone")
+            << request(1, 4, 0).left(10) << true << QByteArray() << false;
+    }
+
+    void badBytesFromAPeer() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, closeFirst);
+        QFETCH(QByteArray, replies);
+        QFETCH(bool, cutOff);
+
+        RecordingWindow window;
+        QLocalSocket peer;
+        peer.connectToServer(socketFile(window.window.handle()));
+        QVERIFY(peer.waitForConnected(30000));
+        peer.write(bytes);
+        QVERIFY(peer.waitForBytesWritten(30000));
+        if (closeFirst)
+            peer.disconnectFromServer();
+        if (cutOff)
+            QTRY_COMPARE_WITH_TIMEOUT(peer.state(), QLocalSocket::UnconnectedState, 30000);
+        if (!replies.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(peer.bytesAvailable(), qint64(replies.size()), 30000);
+        QCOMPARE(peer.readAll(), replies);
+
+        // The window serves the next peer as ever, and nothing else reached it.
+        QLocalSocket next;
+        next.connectToServer(socketFile(window.window.handle()));
+        QVERIFY(next.waitForConnected(30000));
+        next.write(request(1, 50, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(next.bytesAvailable(), qint64(4), 30000);
+        QCOMPARE(next.readAll(), reply(100));
+        QCOMPARE(window.calls.size(), replies.size() / 4 + 1);
+    }
+
+    // A handler that runs a nested event loop (a message box, say) sees the
+    // next message only after it has returned.
+    void oneMessageAtATime() {
+        QList<int32_t> order;
+        int depth = 0;
+        int deepest = 0;
+        std::unique_ptr<QProcess> second;
+        MessageWindow window([&](uint32_t, int32_t wParam, int32_t) {
+            deepest = std::max(deepest, ++depth);
+            order.append(wParam);
+            if (wParam == 1) {
+                second = std::make_unique<QProcess>();
+                startHelper(*second,
+                            {QStringLiteral("rawsend"), QString::number(window.handle()),
+                             QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("0")});
+                if (!QTest::qWaitFor([&] { return second->canReadLine(); }, 30000))
+                    return -1;
+                readHelperLine(*second); // "written": the request is on its way
+                QTest::qWait(300);       // events run; the request waits
+            }
+            --depth;
+            return wParam * 10;
+        });
+
+        QProcess first;
+        startHelper(first, {QStringLiteral("rawsend"), QString::number(window.handle()),
+                            QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("0")});
+        QTRY_VERIFY_WITH_TIMEOUT(second && second->state() == QProcess::NotRunning, 30000);
+        QCOMPARE(readHelperLine(second ? *second : first), QStringLiteral("result 20"));
+        QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning, 30000);
+        QCOMPARE(readHelperLine(first), QStringLiteral("written"));
+        QCOMPARE(readHelperLine(first), QStringLiteral("result 10"));
+        QCOMPARE(order, (QList<int32_t>{1, 2}));
+        QCOMPARE(deepest, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWindowMessages)
+#include "test_window_messages.moc"

@@ -1,0 +1,367 @@
+#include "window_messages.h"
+
+#include "windows_dir.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QtEndian>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace halvorn::platform {
+
+namespace {
+
+constexpr WindowHandle MaxHandle = 32767;
+
+// Request: tag, message, wParam, lParam; reply: the result. Little-endian.
+constexpr std::array<char, 4> RequestTag{'H', 'W', 'M', '1'};
+constexpr qint64 RequestSize = 16;
+constexpr qint64 ReplySize = 4;
+
+// How long registration gives a live-looking socket to accept a probe.
+constexpr int ProbeTimeoutMs = 1000;
+
+WindowHandle nextCandidate = 0;
+
+QByteArray encodeRequest(uint32_t msg, int32_t wParam, int32_t lParam) {
+    QByteArray frame(RequestSize, Qt::Uninitialized);
+    std::memcpy(frame.data(), RequestTag.data(), RequestTag.size());
+    qToLittleEndian<uint32_t>(msg, frame.data() + 4);
+    qToLittleEndian<int32_t>(wParam, frame.data() + 8);
+    qToLittleEndian<int32_t>(lParam, frame.data() + 12);
+    return frame;
+}
+
+std::filesystem::path socketPath(const std::filesystem::path& dir, WindowHandle handle) {
+    return dir / ("wm-" + std::to_string(handle));
+}
+
+QString qtPath(const std::filesystem::path& path) {
+    return QFile::decodeName(path.c_str());
+}
+
+// For the waitFor* calls and poll: -1 waits without end.
+int remainingMs(const QDeadlineTimer& deadline) {
+    if (deadline.isForever())
+        return -1;
+    return int(std::clamp<qint64>(deadline.remainingTime(), 0, INT_MAX));
+}
+
+// Serialises handle registration across processes, so that two programs never
+// both take a stale handle (one removing the other's fresh socket).
+class RegistrationLock {
+public:
+    explicit RegistrationLock(const std::filesystem::path& dir) {
+        fd_ = ::open((dir / "wm.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            return;
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~RegistrationLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    RegistrationLock(const RegistrationLock&) = delete;
+    RegistrationLock& operator=(const RegistrationLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+enum class SocketState { Missing, Live, Stale };
+
+SocketState probe(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return SocketState::Missing;
+    QLocalSocket socket;
+    socket.connectToServer(qtPath(path));
+    if (socket.waitForConnected(ProbeTimeoutMs)) {
+        socket.abort();
+        return SocketState::Live;
+    }
+    switch (socket.error()) {
+    case QLocalSocket::ConnectionRefusedError: // nobody listens: left by a crash
+        return SocketState::Stale;
+    case QLocalSocket::ServerNotFoundError:
+        return SocketState::Missing;
+    default: // busy or unknown: leave it to its owner
+        return SocketState::Live;
+    }
+}
+
+} // namespace
+
+struct MessageWindow::Impl {
+    MessageWindow* q = nullptr;
+    Handler handler;
+    WindowHandle handle = 0;
+    std::unique_ptr<QLocalServer> server;
+    QList<QPointer<QLocalSocket>> connections;
+    bool busy = false;
+
+    void accept();
+    void ingestNow();
+    void serve(bool reentrant);
+    QLocalSocket* nextRequest();
+};
+
+// The windows of this process by handle, and the send that uses them.
+class WindowRegistry {
+public:
+    static QHash<WindowHandle, MessageWindow::Impl*>& windows() {
+        static QHash<WindowHandle, MessageWindow::Impl*> map;
+        return map;
+    }
+
+    static WindowHandle registerWindow(MessageWindow::Impl& window);
+    static std::optional<int32_t> callDirectly(WindowHandle target, uint32_t msg, int32_t wParam,
+                                               int32_t lParam);
+    static void waitServingOwnWindows(QLocalSocket& socket, int timeoutMs);
+};
+
+void MessageWindow::Impl::accept() {
+    while (QLocalSocket* connection = server->nextPendingConnection()) {
+        connections.append(connection);
+        QObject::connect(connection, &QLocalSocket::readyRead, q, [this] { serve(false); });
+        QObject::connect(connection, &QLocalSocket::disconnected, connection,
+                         &QObject::deleteLater);
+    }
+}
+
+// Takes in what has arrived, outside the event loop (while this process waits
+// in a send).
+void MessageWindow::Impl::ingestNow() {
+    server->waitForNewConnection(0);
+    accept();
+    const auto current = connections;
+    for (const QPointer<QLocalSocket>& connection : current) {
+        if (connection && connection->state() == QLocalSocket::ConnectedState)
+            connection->waitForReadyRead(0);
+    }
+}
+
+// The connection whose next request is complete; a peer that sends anything
+// but a request is cut off.
+QLocalSocket* MessageWindow::Impl::nextRequest() {
+    connections.removeAll(nullptr);
+    for (const QPointer<QLocalSocket>& connection : std::as_const(connections)) {
+        if (connection->bytesAvailable() >= qint64(RequestTag.size())) {
+            char tag[RequestTag.size()];
+            connection->peek(tag, sizeof tag);
+            if (std::memcmp(tag, RequestTag.data(), sizeof tag) != 0) {
+                connection->abort();
+                continue;
+            }
+        }
+        if (connection->bytesAvailable() >= RequestSize)
+            return connection;
+    }
+    return nullptr;
+}
+
+// One request at a time from the event loop; a handler that runs a nested
+// event loop does not see a second message until it returns. Serving from a
+// waiting send is reentrant, as Windows is.
+void MessageWindow::Impl::serve(bool reentrant) {
+    if (busy && !reentrant)
+        return;
+    const QPointer<MessageWindow> alive(q);
+    const bool wasBusy = busy;
+    busy = true;
+    while (QLocalSocket* next = nextRequest()) {
+        char frame[RequestSize];
+        next->read(frame, RequestSize);
+        const QPointer<QLocalSocket> connection(next);
+        // A copy: the handler may close the window that owns it.
+        const Handler call = handler;
+        const int32_t result =
+            call(qFromLittleEndian<uint32_t>(frame + 4), qFromLittleEndian<int32_t>(frame + 8),
+                 qFromLittleEndian<int32_t>(frame + 12));
+        if (!alive)
+            return;
+        if (connection && connection->state() == QLocalSocket::ConnectedState) {
+            char reply[ReplySize];
+            qToLittleEndian<int32_t>(result, reply);
+            connection->write(reply, ReplySize);
+            connection->flush();
+        }
+    }
+    busy = wasBusy;
+}
+
+WindowHandle WindowRegistry::registerWindow(MessageWindow::Impl& window) {
+    std::filesystem::path dir;
+    try {
+        dir = runtimeDirectory();
+    } catch (const std::runtime_error& e) {
+        qWarning("no window handle: %s", e.what());
+        return 0;
+    }
+    const RegistrationLock lock(dir);
+    WindowHandle start = nextCandidate;
+    nextCandidate = 0;
+    if (start < 1 || start > MaxHandle)
+        start = WindowHandle(QRandomGenerator::global()->bounded(1, MaxHandle + 1));
+
+    for (WindowHandle i = 0; i < MaxHandle; ++i) {
+        const WindowHandle handle = (start - 1 + i) % MaxHandle + 1;
+        if (windows().contains(handle))
+            continue;
+        const auto path = socketPath(dir, handle);
+        switch (probe(path)) {
+        case SocketState::Live:
+            continue;
+        case SocketState::Stale:
+            ::unlink(path.c_str());
+            break;
+        case SocketState::Missing:
+            break;
+        }
+        // No socket options: with them Qt binds elsewhere and renames the
+        // socket into place, replacing a live one. A plain bind fails on an
+        // existing name, and the folder already keeps everyone else out.
+        if (window.server->listen(qtPath(path))) {
+            ::chmod(path.c_str(), 0600);
+            return handle;
+        }
+        if (window.server->serverError() != QAbstractSocket::AddressInUseError) {
+            qWarning("no window handle: %s", qPrintable(window.server->errorString()));
+            return 0;
+        }
+    }
+    qWarning("no window handle: all are in use");
+    return 0;
+}
+
+std::optional<int32_t> WindowRegistry::callDirectly(WindowHandle target, uint32_t msg,
+                                                    int32_t wParam, int32_t lParam) {
+    const auto it = windows().constFind(target);
+    if (it == windows().constEnd())
+        return std::nullopt;
+    const MessageWindow::Handler call = (*it)->handler;
+    return call(msg, wParam, lParam);
+}
+
+// Waits until `socket` has something to read or the time is up, serving the
+// messages that arrive for this process's windows meanwhile.
+void WindowRegistry::waitServingOwnWindows(QLocalSocket& socket, int timeoutMs) {
+    std::vector<pollfd> fds{{int(socket.socketDescriptor()), POLLIN, 0}};
+    QList<WindowHandle> owners; // the window of each further entry of fds
+    for (auto it = windows().cbegin(); it != windows().cend(); ++it) {
+        fds.push_back({int(it.value()->server->socketDescriptor()), POLLIN, 0});
+        owners.append(it.key());
+        for (const QPointer<QLocalSocket>& connection : std::as_const(it.value()->connections)) {
+            if (connection && connection->socketDescriptor() >= 0) {
+                fds.push_back({int(connection->socketDescriptor()), POLLIN, 0});
+                owners.append(it.key());
+            }
+        }
+    }
+    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0)
+        return; // interrupted or timed out: the caller looks at the clock
+    if (fds[0].revents != 0)
+        socket.waitForReadyRead(0);
+
+    QList<WindowHandle> ready;
+    for (qsizetype i = 1; i < qsizetype(fds.size()); ++i) {
+        if (fds[i].revents != 0 && !ready.contains(owners[i - 1]))
+            ready.append(owners[i - 1]);
+    }
+    // A handler may close windows: look each one up again.
+    for (const WindowHandle handle : ready) {
+        if (MessageWindow::Impl* window = windows().value(handle)) {
+            window->ingestNow();
+            if ((window = windows().value(handle)))
+                window->serve(true);
+        }
+    }
+}
+
+MessageWindow::MessageWindow(Handler handler, QObject* parent)
+    : QObject(parent), d(std::make_unique<Impl>()) {
+    d->q = this;
+    d->handler = std::move(handler);
+    d->server = std::make_unique<QLocalServer>();
+    d->handle = WindowRegistry::registerWindow(*d);
+    if (d->handle == 0)
+        return;
+    WindowRegistry::windows().insert(d->handle, d.get());
+    connect(d->server.get(), &QLocalServer::newConnection, this, [this] { d->accept(); });
+}
+
+MessageWindow::~MessageWindow() {
+    if (d->handle != 0)
+        WindowRegistry::windows().remove(d->handle);
+    for (const QPointer<QLocalSocket>& connection : std::as_const(d->connections)) {
+        if (connection)
+            connection->disconnect();
+    }
+    d->server.reset(); // closes the connections and removes the socket file
+}
+
+WindowHandle MessageWindow::handle() const {
+    return d->handle;
+}
+
+std::optional<int32_t> sendWindowMessage(WindowHandle target, uint32_t msg, int32_t wParam,
+                                         int32_t lParam, std::chrono::milliseconds timeout) {
+    if (target < 1 || target > MaxHandle)
+        return std::nullopt;
+    // Sending to ourselves through the socket would wait for our own answer.
+    if (WindowRegistry::windows().contains(target))
+        return WindowRegistry::callDirectly(target, msg, wParam, lParam);
+
+    std::filesystem::path path;
+    try {
+        path = socketPath(runtimeDirectory(), target);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+    const QDeadlineTimer deadline(timeout);
+    QLocalSocket socket;
+    socket.connectToServer(qtPath(path));
+    if (!socket.waitForConnected(remainingMs(deadline)))
+        return std::nullopt; // no such window, or its program has gone
+    const QByteArray request = encodeRequest(msg, wParam, lParam);
+    if (socket.write(request) != request.size())
+        return std::nullopt;
+    socket.flush();
+    if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(remainingMs(deadline)))
+        return std::nullopt;
+
+    while (socket.bytesAvailable() < ReplySize) {
+        if (socket.state() != QLocalSocket::ConnectedState || deadline.hasExpired())
+            return std::nullopt;
+        WindowRegistry::waitServingOwnWindows(socket, remainingMs(deadline));
+    }
+    char reply[ReplySize];
+    socket.read(reply, ReplySize);
+    return qFromLittleEndian<int32_t>(reply);
+}
+
+namespace detail {
+void setNextHandleCandidate(WindowHandle handle) {
+    nextCandidate = handle;
+}
+} // namespace detail
+
+} // namespace halvorn::platform

@@ -1,0 +1,50 @@
+#include "recorders.h"
+
+#include <QStringList>
+
+namespace halvorn::test {
+
+namespace {
+
+platform::MessageBox::Answer firstButton(platform::MessageBox::Buttons buttons) {
+    using M = platform::MessageBox;
+    switch (buttons) {
+    case M::OkOnly:
+    case M::OkCancel:
+        return M::Ok;
+    case M::AbortRetryIgnore:
+        return M::Abort;
+    case M::YesNoCancel:
+    case M::YesNo:
+        return M::Yes;
+    case M::RetryCancel:
+        return M::Retry;
+    }
+    return M::Ok;
+}
+
+} // namespace
+
+platform::MessageBox::Answer MessageBoxRecorder::show(const QString& text, const QString& title,
+                                                      Buttons buttons, Icon icon) {
+    Answer answer = firstButton(buttons);
+    if (!m_answers.empty()) {
+        answer = m_answers.front();
+        m_answers.pop_front();
+    }
+    m_boxes.push_back({text, title, buttons, icon, true, answer});
+    return answer;
+}
+
+void MessageBoxRecorder::notify(const QString& text, const QString& title, Icon icon) {
+    m_boxes.push_back({text, title, OkOnly, icon, false, Ok});
+}
+
+QStringList MessageBoxRecorder::texts() const {
+    QStringList texts;
+    for (const Box& box : m_boxes)
+        texts << box.text;
+    return texts;
+}
+
+} // namespace halvorn::test

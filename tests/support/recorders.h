@@ -1,0 +1,60 @@
+// Beep and message boxes for window tests: they record what a window shows
+// and answer boxes from answers set in advance, so no test waits on a box.
+#pragma once
+
+#include "platform/beep.h"
+#include "platform/message_box.h"
+
+#include <QList>
+#include <QString>
+#include <deque>
+
+namespace halvorn::test {
+
+class BeepRecorder final : public platform::Beep {
+public:
+    void beep() override { ++m_count; }
+
+    int count() const { return m_count; }
+    void reset() { m_count = 0; }
+
+private:
+    int m_count = 0;
+};
+
+class MessageBoxRecorder final : public platform::MessageBox {
+public:
+    struct Box {
+        QString text;
+        QString title;
+        Buttons buttons = OkOnly;
+        Icon icon = NoIcon;
+        // show() (true) or notify() (false).
+        bool modal = true;
+        // What show() returned; Ok for a notify() box.
+        Answer answer = Ok;
+    };
+
+    // The answer of the next modal box; answers queue up in the order set.
+    // Without a queued answer a box is answered with its first button, which
+    // is Ok for an OK box.
+    void setNextAnswer(Answer answer) { m_answers.push_back(answer); }
+    int pendingAnswers() const { return int(m_answers.size()); }
+
+    Answer show(const QString& text, const QString& title = {}, Buttons buttons = OkOnly,
+                Icon icon = NoIcon) override;
+    void notify(const QString& text, const QString& title = {}, Icon icon = NoIcon) override;
+
+    const QList<Box>& boxes() const { return m_boxes; }
+    int count() const { return int(m_boxes.size()); }
+    // The texts of the boxes shown, in order.
+    QStringList texts() const;
+    const Box& last() const { return m_boxes.back(); }
+    void clear() { m_boxes.clear(); }
+
+private:
+    QList<Box> m_boxes;
+    std::deque<Answer> m_answers;
+};
+
+} // namespace halvorn::test

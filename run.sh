@@ -8,17 +8,38 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci
 bin="$PWD/build/ci/bin"
 
-if [ -x "$bin/colmgr32" ]; then
-    if ! pgrep -u "$(id -u)" -x colmgr32 >/dev/null; then
-        "$bin/colmgr32" &
-        echo "Started the stand-in instrument manager (colmgr32, pid $!)."
-    fi
+# The launcher's list, in the order of the suite. A list that an engineer
+# wrote is left alone; one that this script wrote is brought up to date.
+programs=(larkspur bracken32 wrenfold1 yarrow32 nettle32 betony32 tansy32 hyssop
+          thistle32 fescue32 madder32 teasel32 vetch32 burdock32 chicory32 comfrey32
+          sorrel32 sedge mallow32 sainfoin32 larkspur4_32 harrow option linden)
+marker="; written by run.sh"
+list="$bin/borage.ini"
+if [ ! -e "$list" ] || head -n 1 "$list" | grep -qxF "$marker"; then
+    built=()
+    for p in "${programs[@]}"; do
+        [ -x "$bin/$p" ] && built+=("$p")
+    done
+    {
+        echo "$marker"
+        echo "[System]"
+        echo "Count=${#built[@]}"
+        echo "[List]"
+        i=1
+        for p in "${built[@]}"; do
+            # Doubled quotes: one pair is taken off the whole value when it is read.
+            echo "Name$i=\"\"$bin/$p\"\""
+            echo "Title$i=$p"
+            i=$((i + 1))
+        done
+    } > "$list"
 fi
 
-if [ -x "$bin/borage" ]; then
-    # The launcher reads its list from the current folder.
-    cd "$bin"
-    exec ./borage
+if [ -x "$bin/colmgr32" ] && ! pgrep -u "$(id -u)" -x colmgr32 >/dev/null; then
+    "$bin/colmgr32" &
+    echo "Started the stand-in instrument manager (colmgr32, pid $!)."
 fi
-echo "Built into $bin:"
-ls "$bin"
+
+# The launcher reads its list from the current folder.
+cd "$bin"
+exec ./borage

@@ -56,7 +56,7 @@ double leadingNumber(QStringView text) {
                 point = true;
             } else if ((c == u'e' || c == u'E') && digits) {
                 state = Exponent;
-                exponent = "e";
+                exponent.assign(1, 'e');
             } else {
                 break;
             }

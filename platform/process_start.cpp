@@ -1,6 +1,7 @@
 #include "process_start.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -26,7 +27,15 @@ QString resolveProgram(const QString& program) {
         if (besideUs.isFile() && besideUs.isExecutable())
             return besideUs.filePath();
     }
-    return QStandardPaths::findExecutable(program);
+    // Only absolute folders of the search path: an entry such as "." or an
+    // empty one would make the current folder decide what runs.
+    QStringList folders;
+    for (const QString& folder : qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(folder))
+            folders << folder;
+    if (folders.isEmpty())
+        return {};
+    return QStandardPaths::findExecutable(program, folders);
 }
 
 // QProcess names the failing call before the system's text ("execv: ...");

@@ -129,6 +129,20 @@ private slots:
         QVERIFY(!waitForWritten(written).isEmpty());
     }
 
+    void currentFolderIsNeverSearched() {
+        QTemporaryDir cwd;
+        QVERIFY(QFile::link(processHelperPath(), cwd.filePath(QStringLiteral("cwd-helper"))));
+        const QString oldCwd = QDir::currentPath();
+        const QByteArray oldPath = qgetenv("PATH");
+        QDir::setCurrent(cwd.path());
+        qputenv("PATH", QByteArray(".::") + oldPath);
+        const StartResult started = startProgram(QStringLiteral("cwd-helper"), {});
+        qputenv("PATH", oldPath);
+        QDir::setCurrent(oldCwd);
+        QVERIFY(!started);
+        QVERIFY(!started.errorText.isEmpty());
+    }
+
     void failureGivesTheSystemText_data() {
         QTest::addColumn<QString>("program");
         QTest::addColumn<int>("error");

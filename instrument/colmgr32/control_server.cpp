@@ -1,0 +1,245 @@
+#include "control_server.h"
+
+#include "call_dispatcher.h"
+#include "instrument_model.h"
+#include "manager_window.h"
+#include "status_server.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStringList>
+#include <QTimer>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <ctime>
+#include <optional>
+
+namespace halvorn::instrument {
+
+namespace {
+
+constexpr qsizetype MaxLine = 64 * 1024;
+
+QString ok(const QString& result = {}) {
+    return result.isEmpty() ? QStringLiteral("ok") : QStringLiteral("ok ") + result;
+}
+
+QString error(const QString& reason) {
+    return QStringLiteral("error ") + reason;
+}
+
+std::optional<double> number(const QString& text) {
+    bool good = false;
+    const double v = text.toDouble(&good);
+    if (!good || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<int> count(const QStringList& words, qsizetype at) {
+    if (words.size() <= at)
+        return -1;
+    bool good = false;
+    const int n = words[at].toInt(&good);
+    if (!good || n <= 0)
+        return std::nullopt;
+    return n;
+}
+
+double jsonNumber(const wire::Value& v) {
+    return v.number();
+}
+
+} // namespace
+
+ControlServer::ControlServer(CallDispatcher& dispatcher, Instrument& instrument,
+                             StatusServer& status, ManagerWindow& window,
+                             std::function<void()> quit, QObject* parent)
+    : QObject(parent), dispatcher_(dispatcher), instrument_(instrument), status_(status),
+      window_(window), quit_(std::move(quit)), server_(new QLocalServer(this)) {
+    connect(server_, &QLocalServer::newConnection, this, &ControlServer::acceptClients);
+    floodTimer_.setTimerType(Qt::PreciseTimer);
+    floodTimer_.setInterval(1);
+    connect(&floodTimer_, &QTimer::timeout, this, &ControlServer::floodTick);
+}
+
+void ControlServer::floodTick() {
+    const qint64 due =
+        std::min(flood_.count, flood_.clock.nsecsElapsed() * flood_.perSecond / 1000000000);
+    timespec now{};
+    for (; flood_.sent < due; ++flood_.sent) {
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const qint64 micros = qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+        status_.sendEvent(flood_.code, static_cast<int32_t>(micros & 0x7fffffff));
+    }
+    if (flood_.sent >= flood_.count)
+        floodTimer_.stop();
+}
+
+bool ControlServer::listen(const std::filesystem::path& path, QString* error) {
+    const QString name = QString::fromStdString(path.string());
+    QLocalServer::removeServer(name);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(name)) {
+        *error = name + QStringLiteral(": ") + server_->errorString();
+        return false;
+    }
+    return true;
+}
+
+void ControlServer::acceptClients() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            while (socket->canReadLine()) {
+                const QByteArray line = socket->readLine(MaxLine + 1);
+                if (!line.endsWith('\n')) {
+                    socket->write("error line too long\n");
+                    socket->disconnectFromServer();
+                    return;
+                }
+                const QString answer = execute(QString::fromUtf8(line).trimmed());
+                socket->write(answer.toUtf8() + '\n');
+                socket->flush();
+            }
+            if (socket->bytesAvailable() > MaxLine) {
+                socket->write("error line too long\n");
+                socket->disconnectFromServer();
+            }
+        });
+    }
+}
+
+QString ControlServer::execute(const QString& line) {
+    const QStringList w = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (w.isEmpty())
+        return error(QStringLiteral("empty command"));
+    const QString& cmd = w[0];
+    const auto arity = [&](qsizetype min, qsizetype max) {
+        return w.size() - 1 >= min && w.size() - 1 <= max;
+    };
+
+    if (cmd == QLatin1String("ping") && arity(0, 0))
+        return ok();
+    if (cmd == QLatin1String("pid") && arity(0, 0))
+        return ok(QString::number(QCoreApplication::applicationPid()));
+    if (cmd == QLatin1String("port") && arity(0, 0))
+        return ok(QString::number(status_.port()));
+    if (cmd == QLatin1String("handle") && arity(0, 0))
+        return ok(QString::number(window_.handle()));
+    if (cmd == QLatin1String("result") && arity(2, 3)) {
+        const auto v = number(w[2]);
+        const auto n = count(w, 3);
+        if (!v || !n)
+            return error(QStringLiteral("bad number"));
+        return dispatcher_.setResult(w[1].toStdString(), *v, *n)
+                   ? ok()
+                   : error(QStringLiteral("no function ") + w[1]);
+    }
+    if (cmd == QLatin1String("refuse") && arity(1, 2)) {
+        const auto n = count(w, 2);
+        if (!n)
+            return error(QStringLiteral("bad count"));
+        return dispatcher_.refuse(w[1].toStdString(), *n)
+                   ? ok()
+                   : error(QStringLiteral("no function ") + w[1]);
+    }
+    if (cmd == QLatin1String("unset") && arity(0, 1)) {
+        if (w.size() == 1) {
+            dispatcher_.clearOverrides();
+            return ok();
+        }
+        return dispatcher_.clearOverride(w[1].toStdString())
+                   ? ok()
+                   : error(QStringLiteral("no function ") + w[1]);
+    }
+    if ((cmd == QLatin1String("set") && arity(2, 2)) ||
+        (cmd == QLatin1String("get") && arity(1, 1))) {
+        const auto q = quantityByKey(w[1].toStdString());
+        if (!q)
+            return error(QStringLiteral("no quantity ") + w[1]);
+        if (cmd == QLatin1String("get"))
+            return ok(QString::number(instrument_.value(*q)));
+        bool good = false;
+        const qlonglong v = w[2].toLongLong(&good);
+        if (!good)
+            return error(QStringLiteral("bad number"));
+        if (info(*q).derived)
+            return error(w[1] + QStringLiteral(" follows from other quantities"));
+        return instrument_.setValue(*q, v) ? ok() : error(QStringLiteral("out of range"));
+    }
+    if (cmd == QLatin1String("event") && arity(2, 2)) {
+        bool goodCode = false;
+        bool goodValue = false;
+        const int code = w[1].toInt(&goodCode);
+        const qlonglong value = w[2].toLongLong(&goodValue);
+        if (!goodCode || !goodValue || code < INT16_MIN || code > INT16_MAX || value < INT32_MIN ||
+            value > INT32_MAX)
+            return error(QStringLiteral("bad number"));
+        status_.sendEvent(static_cast<int16_t>(code), static_cast<int32_t>(value));
+        return ok();
+    }
+    if (cmd == QLatin1String("raw") && arity(1, 1)) {
+        const QByteArray hex = w[1].toLatin1();
+        const auto valid = std::all_of(hex.begin(), hex.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+        });
+        if (!valid || hex.size() % 2 != 0)
+            return error(QStringLiteral("bad hex"));
+        const QByteArray bytes = QByteArray::fromHex(hex);
+        status_.sendRaw(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        return ok();
+    }
+    if (cmd == QLatin1String("flood") && arity(3, 3)) {
+        bool goodCode = false;
+        bool goodCount = false;
+        bool goodRate = false;
+        const int code = w[1].toInt(&goodCode);
+        const qint64 n = w[2].toLongLong(&goodCount);
+        const qint64 rate = w[3].toLongLong(&goodRate);
+        if (!goodCode || !goodCount || !goodRate || code < INT16_MIN || code > INT16_MAX || n < 0 ||
+            rate <= 0 || rate > 1000000)
+            return error(QStringLiteral("bad number"));
+        flood_.code = static_cast<int16_t>(code);
+        flood_.count = n;
+        flood_.perSecond = rate;
+        flood_.sent = 0;
+        flood_.clock.start();
+        floodTimer_.start();
+        return ok();
+    }
+    if (cmd == QLatin1String("clients") && arity(0, 0))
+        return ok(QString::number(status_.clientCount()));
+    if (cmd == QLatin1String("drop") && arity(0, 0))
+        return ok(QString::number(status_.dropClients()));
+    if (cmd == QLatin1String("calls") && arity(0, 0)) {
+        QJsonArray calls;
+        for (const auto& c : dispatcher_.calls()) {
+            QJsonArray args;
+            for (const auto& a : c.args)
+                args.append(jsonNumber(a));
+            calls.append(QJsonObject{{QStringLiteral("f"), QString::fromStdString(c.name)},
+                                     {QStringLiteral("a"), args},
+                                     {QStringLiteral("r"), jsonNumber(c.result)}});
+        }
+        return ok(QString::fromUtf8(QJsonDocument(calls).toJson(QJsonDocument::Compact)));
+    }
+    if (cmd == QLatin1String("clear-calls") && arity(0, 0)) {
+        dispatcher_.clearCalls();
+        return ok();
+    }
+    if (cmd == QLatin1String("quit") && arity(0, 0)) {
+        // Answer first; end once the answer is out.
+        QTimer::singleShot(0, this, [this] { quit_(); });
+        return ok();
+    }
+    return error(QStringLiteral("unknown command: ") + line.left(200));
+}
+
+} // namespace halvorn::instrument

@@ -1,0 +1,868 @@
+#include "instrument_model.h"
+
+#include "instrument/dib_files.h"
+#include "platform/profile.h"
+
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+namespace halvorn::instrument {
+
+namespace {
+
+using Answer = Instrument::Answer;
+using Args = std::vector<wire::Value>;
+
+int64_t intArg(const Args& args, size_t i) {
+    if (i >= args.size())
+        return 0;
+    const auto& v = args[i];
+    return v.isReal() ? static_cast<int64_t>(std::llround(v.d)) : v.i;
+}
+
+double realArg(const Args& args, size_t i) {
+    return i < args.size() ? args[i].number() : 0.0;
+}
+
+Answer integer(int64_t v) {
+    return {wire::Value::integer(v), {}};
+}
+Answer done(bool ok) {
+    return integer(ok ? 1 : 0);
+}
+
+int32_t initial(Q q) {
+    return info(q).initial;
+}
+
+// Magnification ranges x1, x10, x100, x1000.
+constexpr std::array<std::pair<int32_t, int32_t>, 4> magBounds{
+    {{18, 130}, {140, 1300}, {1400, 13000}, {14000, 300000}}};
+
+int32_t rangeOf(int32_t mag) {
+    if (mag < 1400)
+        return mag < 140 ? 0 : 1;
+    return mag < 14000 ? 2 : 3;
+}
+
+// Scan speed of sem_GetScanSpeed (SCAN1..SCAN4) for each index of
+// sem_GetScanSpeedEx (Scan1, Scan2, Scan3, Photo1, Photo2, Photo3), and the
+// index that sem_SetScanSpeed selects for each speed.
+constexpr std::array<int32_t, 6> speedOfIndex{0, 1, 2, 3, 3, 3};
+constexpr std::array<int32_t, 4> indexOfSpeed{0, 1, 2, 4};
+
+// Which part of the scan magnification data a Preset or Cancel kind covers:
+// 1 and 0 are the free-form program's magnification circuit and scan
+// generator; 10..20 are the steps of the step procedure.
+struct KindPart {
+    int kind;
+    bool scan;
+    uint8_t quantities; // bit per ScanMagQuantity
+};
+constexpr uint8_t bit(Instrument::ScanMagQuantity q) {
+    return static_cast<uint8_t>(1u << q);
+}
+constexpr uint8_t AllFour = 0x0f;
+constexpr KindPart kindParts[] = {
+    {0, true, AllFour},
+    {1, false, AllFour},
+    {10, false, bit(Instrument::HorOffset) | bit(Instrument::VertOffset)},
+    {11, false, bit(Instrument::HorGain)},
+    {12, false, bit(Instrument::VertGain)},
+    {13, true, bit(Instrument::HorGain)},
+    {14, true, bit(Instrument::HorOffset)},
+    {15, false, bit(Instrument::VertGain)},
+    {16, true, bit(Instrument::VertGain)},
+    {17, true, bit(Instrument::VertOffset)},
+    {18, true, bit(Instrument::HorGain) | bit(Instrument::HorOffset)},
+    {19, true, AllFour},
+    {20, false, bit(Instrument::HorGain) | bit(Instrument::VertGain)},
+};
+
+constexpr const char* scanMagNames[4] = {"HorGain", "HorOffset", "VertGain", "VertOffset"};
+// adjust.ini keys of the stored data, without the range suffix.
+constexpr const char* scanMagKeys[4] = {"HORGAIN", "HOROFFSET", "VERTGAIN", "VERTOFFSET"};
+constexpr const char* rangeSuffix[4] = {"1", "10", "100", "1000"};
+constexpr const char* speedSections[6] = {"SLOW1", "SLOW2", "SLOW3", "PHOTO1", "PHOTO2", "PHOTO3"};
+
+// The four preset cursors that the instrument defines.
+constexpr std::array<PresetCursorRecord, link::PresetCursorCount> presetCursors{
+    {{1000, 100.0}, {3000, 30.0}, {10000, 10.0}, {30000, 3.0}}};
+constexpr double CursorMaxSize = 9999.99;
+constexpr double CursorStep = 0.01;
+
+constexpr float SrtLimit = 10.0f;
+
+// Pressure steps of the low-vacuum valve table.
+std::vector<int> valvePressures() {
+    std::vector<int> p;
+    for (int pa = 10; pa <= 130; pa += 5)
+        p.push_back(pa);
+    for (int pa = 140; pa <= 270; pa += 10)
+        p.push_back(pa);
+    return p;
+}
+
+QImage testPattern() {
+    QImage image(640, 480, QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const int dx = x - 320;
+            const int dy = y - 240;
+            const bool ring = ((dx * dx + dy * dy) / 1600) % 2 == 0;
+            line[x] = static_cast<uchar>((x * 255 / 639 + (ring ? 40 : 0)) % 256);
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+struct Instrument::Run {
+    QTimer* timer = nullptr;
+    int tick = 0;
+    int ticks = 1;
+    Step step;
+    std::function<void()> done;
+};
+
+Instrument::Instrument(InstrumentOptions options, EventSink sink, QObject* parent)
+    : QObject(parent), options_(std::move(options)), sink_(std::move(sink)) {
+    values_.resize(QuantityCount);
+    for (const auto& s : quantityTable())
+        values_[static_cast<size_t>(index(s.id))] = s.initial;
+    values_[index(Q::SemType)] = options_.semType;
+    values_[index(Q::MagRange)] = rangeOf(value(Q::Mag));
+    bcxStored_ = {value(Q::BcxHorOffset), value(Q::BcxVertGain), value(Q::BcxVertOffset)};
+    loadScanMagPresets();
+    // Nobody listens yet: the derived values start without events.
+    EventSink quiet;
+    std::swap(quiet, sink_);
+    updateDerived();
+    std::swap(quiet, sink_);
+
+    settleTimer_.setSingleShot(true);
+    connect(&settleTimer_, &QTimer::timeout, this, [this] { assign(Q::Code36, 0); });
+
+    if (options_.initTime.count() <= 0)
+        ready_ = true;
+    else
+        QTimer::singleShot(options_.initTime, this, [this] { ready_ = true; });
+
+    buildHandlers();
+}
+
+Instrument::~Instrument() {
+    if (!options_.imageDirectory.empty())
+        freeDib(image_, options_.imageDirectory);
+}
+
+Answer Instrument::call(link::ColctlFunction function, const std::vector<wire::Value>& args) {
+    return handlers_[static_cast<size_t>(function)](args);
+}
+
+bool Instrument::setOLWobbler(int32_t on) {
+    return setAbs(Q::OLWobb, on);
+}
+
+bool Instrument::setValue(Q q, int64_t v) {
+    return setAbs(q, v);
+}
+
+int32_t Instrument::magCircuit(int range, ScanMagQuantity q) const {
+    return live_.mag[static_cast<size_t>(range)][q];
+}
+
+int32_t Instrument::scanGenerator(int range, int speed, ScanMagQuantity q) const {
+    return live_.scan[static_cast<size_t>(range)][static_cast<size_t>(speed)][q];
+}
+
+// ---- quantities ----------------------------------------------------------
+
+bool Instrument::setAbs(Q q, int64_t v) {
+    const auto& s = info(q);
+    if (s.derived)
+        return false;
+    if (v < s.min || v > s.max) {
+        if (s.outOfRange == OutOfRange::Refuse)
+            return false;
+        v = std::clamp<int64_t>(v, s.min, s.max);
+    }
+    assign(q, static_cast<int32_t>(v));
+    return true;
+}
+
+bool Instrument::step(Q q, int64_t delta) {
+    return setAbs(q, int64_t{value(q)} + delta);
+}
+
+void Instrument::assign(Q q, int32_t v) {
+    auto& slot = values_[static_cast<size_t>(index(q))];
+    if (slot == v)
+        return;
+    slot = v;
+    if (info(q).event != 0)
+        emitEvent(info(q).event, v);
+    react(q);
+    updateDerived();
+}
+
+void Instrument::react(Q q) {
+    switch (q) {
+    case Q::Accv:
+        // The high tension settles after a change; event 36 with 0 says it has.
+        assign(Q::Code36, 1);
+        settleTimer_.start(std::max<std::chrono::milliseconds>(options_.runTime / 5,
+                                                               std::chrono::milliseconds(1)));
+        break;
+    case Q::Mag:
+        assign(Q::MagRange, rangeOf(value(Q::Mag)));
+        break;
+    default:
+        break;
+    }
+}
+
+void Instrument::updateDerived() {
+    // Working distance in 0.1 mm: the stronger the objective lens, the shorter.
+    const double ol = value(Q::OLCrs) * 16.0 + value(Q::OLFine);
+    assignDerived(Q::WD, std::clamp(static_cast<int32_t>(std::lround(500.0 - ol * 440.0 / 43407.0)),
+                                    30, 500));
+    // Spot size 0..99 over the condenser-lens scale (0 = lens maximum).
+    assignDerived(Q::SpotSize, static_cast<int32_t>(std::lround(value(Q::CL) * 99.0 / 9999.0)));
+    const double bias = value(Q::GunBiasCrs) * 256.0 + value(Q::GunBiasFine);
+    assignDerived(Q::LoadCurrent,
+                  value(Q::HT) ? static_cast<int32_t>(std::lround(bias * 200.0 / 65535.0)) : 0);
+    assignDerived(Q::ScanSpeed, speedOfIndex[static_cast<size_t>(value(Q::ScanSpeedEx))]);
+    assignDerived(Q::Zsensor, static_cast<int32_t>(std::lround(
+                                  value(Q::SampleHeight) * value(Q::ZsensorGain) / 153.0 +
+                                  (value(Q::ZsensorOffset) - 128) / 4.0)));
+    assignDerived(Q::VideoAD, std::clamp(static_cast<int32_t>(
+                                             std::lround(127.0 + (value(Q::AutoVideoGain) - 128) +
+                                                         (value(Q::AutoVideoOffset) - 128) / 2.0)),
+                                         0, 255));
+}
+
+void Instrument::assignDerived(Q q, int32_t v) {
+    auto& slot = values_[static_cast<size_t>(index(q))];
+    if (slot == v)
+        return;
+    slot = v;
+    // The Z sensor and the video A/D output are reported only on request.
+    if ((q == Q::Zsensor && !zsensorReports_) || (q == Q::VideoAD && !videoReports_))
+        return;
+    emitEvent(info(q).event, v);
+}
+
+void Instrument::emitEvent(int16_t code, int32_t v) {
+    if (sink_)
+        sink_(code, v);
+}
+
+// ---- functions -----------------------------------------------------------
+
+void Instrument::buildHandlers() {
+    handlers_.resize(link::ColctlFunctionCount);
+    const auto specials = specialHandlers();
+    for (int i = 0; i < link::ColctlFunctionCount; ++i) {
+        const auto function = static_cast<link::ColctlFunction>(i);
+        const std::string_view name = link::functionName(function);
+        Handler h;
+        if (const auto it = specials.find(name); it != specials.end())
+            h = it->second;
+        if (!h) {
+            for (const auto& b : functionBindings())
+                if (name == b.function)
+                    h = bindingHandler(b.quantity, b.access);
+        }
+        if (!h) {
+            h = genericHandler(name);
+            generic_.push_back(function);
+        }
+        handlers_[static_cast<size_t>(i)] = std::move(h);
+    }
+}
+
+Instrument::Handler Instrument::bindingHandler(Q q, Access access) {
+    switch (access) {
+    case Access::Get:
+        return [this, q](const Args&) { return integer(value(q)); };
+    case Access::Abs:
+        return [this, q](const Args& a) { return done(setAbs(q, intArg(a, 0))); };
+    case Access::Rel:
+        return [this, q](const Args& a) { return done(step(q, intArg(a, 0))); };
+    }
+    return {};
+}
+
+Instrument::Handler Instrument::genericHandler(std::string_view name) {
+    // A function without a behaviour of its own: a getter reads nothing, every
+    // action (Preset, Store, Reset, RS-485 commands, ...) is done.
+    if (name.starts_with("sem_Get"))
+        return [](const Args&) { return integer(0); };
+    return [](const Args&) { return done(true); };
+}
+
+std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandlers() {
+    std::map<std::string, Handler, std::less<>> specials;
+    // Scan magnification adjustment data: magnification circuit per range,
+    // scan generator per range and scan speed; setters act on the current
+    // range and speed while the adjustment mode is on.
+    for (int s = 0; s < 2; ++s) {
+        const bool scan = s == 1;
+        const std::string unit = scan ? "Scan" : "Mag";
+        for (int qi = 0; qi < 4; ++qi) {
+            const auto q = static_cast<ScanMagQuantity>(qi);
+            const std::string base = unit + scanMagNames[qi];
+            specials["sem_Get" + base] = [this, scan, q](const Args& a) {
+                const auto range = intArg(a, 0);
+                const auto speed = intArg(a, 1);
+                if (range < 0 || range > 3)
+                    return integer(0);
+                if (!scan)
+                    return integer(magCircuit(static_cast<int>(range), q));
+                if (speed < 0 || speed > 5)
+                    return integer(0);
+                return integer(scanGenerator(static_cast<int>(range), static_cast<int>(speed), q));
+            };
+            specials["sem_Set" + base + "Abs"] = [this, scan, q](const Args& a) {
+                return done(larkspurSet(scan, q, intArg(a, 0), false));
+            };
+            specials["sem_Set" + base + "Rel"] = [this, scan, q](const Args& a) {
+                return done(larkspurSet(scan, q, intArg(a, 0), true));
+            };
+        }
+    }
+
+    // The calibration cursor's X (0) and Y (1) size in um.
+    const auto cursorAbs = [this](size_t axis) -> Handler {
+        return [this, axis](const Args& a) {
+            const double v = realArg(a, 0);
+            if (!(v >= 0.0 && v <= CursorMaxSize)) // NaN too
+                return done(false);
+            cursorSize_[axis] = v;
+            return done(true);
+        };
+    };
+    const auto cursorRel = [this](size_t axis) -> Handler {
+        return [this, axis](const Args& a) {
+            const double v = cursorSize_[axis] + static_cast<double>(intArg(a, 0)) * CursorStep;
+            if (!(v >= -1e-9 && v <= CursorMaxSize + 1e-9))
+                return done(false);
+            cursorSize_[axis] = std::round(std::max(v, 0.0) * 100.0) / 100.0;
+            return done(true);
+        };
+    };
+    // The scan rotation's horizontal (0) and vertical (1) correction of the
+    // rotation selected; a step answers the new value.
+    const auto srtGet = [this](size_t axis) -> Handler {
+        return [this, axis](const Args&) {
+            return Answer{
+                wire::Value::single(srtLive_[static_cast<size_t>(value(Q::SrtAdjMode))][axis]), {}};
+        };
+    };
+    const auto srtStep = [this](size_t axis) -> Handler {
+        return [this, axis](const Args& a) {
+            float& v = srtLive_[static_cast<size_t>(value(Q::SrtAdjMode))][axis];
+            const float next = v + static_cast<float>(realArg(a, 0));
+            if (std::fabs(next) <= SrtLimit)
+                v = next;
+            return Answer{wire::Value::single(v), {}};
+        };
+    };
+
+    using namespace std::string_view_literals;
+    const std::pair<std::string_view, Handler> others[] = {
+        {"sem_CheckInit"sv, [this](const Args&) { return integer(ready_ ? 2 : 1); }},
+        {"sem_GetManagerHandle"sv, [this](const Args&) { return integer(managerHandle_); }},
+        {"sem_GetDIBHandle"sv, [this](const Args&) { return dibHandle(); }},
+        {"sem_SetDIBHandle"sv, [this](const Args& a) { return setDibHandle(intArg(a, 0)); }},
+        {"sem_SetMagRange"sv,
+         [this](const Args& a) {
+             const auto range = intArg(a, 0);
+             if (range < 0 || range > 3)
+                 return done(false);
+             assign(Q::MagRange, static_cast<int32_t>(range));
+             const auto [lo, hi] = magBounds[static_cast<size_t>(range)];
+             assign(Q::Mag, std::clamp(value(Q::Mag), lo, hi));
+             return done(true);
+         }},
+        {"sem_SetScanSpeed"sv,
+         [this](const Args& a) {
+             const auto speed = intArg(a, 0);
+             if (speed < 0 || speed > 3)
+                 return done(false);
+             if (value(Q::ScanSpeed) != speed)
+                 assign(Q::ScanSpeedEx, indexOfSpeed[static_cast<size_t>(speed)]);
+             return done(true);
+         }},
+        {"sem_SetLarkspurAdjMode"sv,
+         [this](const Args& a) {
+             const auto mode = intArg(a, 0);
+             if (!(mode >= 0 && mode <= 2) && !(mode >= 10 && mode <= 20))
+                 return done(false);
+             return done(setAbs(Q::LarkspurAdjMode, mode));
+         }},
+        {"sem_PresetLarkspurAdjData"sv,
+         [this](const Args& a) {
+             return done(larkspurPresetOrCancel(static_cast<int>(intArg(a, 0)), true));
+         }},
+        {"sem_CancelLarkspurAdjData"sv,
+         [this](const Args& a) {
+             return done(larkspurPresetOrCancel(static_cast<int>(intArg(a, 0)), false));
+         }},
+
+        // Calibration cursor of the scan magnification.
+        {"sem_SetLarkspurAdjXcurAbs"sv, cursorAbs(0)},
+        {"sem_SetLarkspurAdjYcurAbs"sv, cursorAbs(1)},
+        {"sem_SetLarkspurAdjXcurRel"sv, cursorRel(0)},
+        {"sem_SetLarkspurAdjYcurRel"sv, cursorRel(1)},
+        {"sem_GetLarkspurAdjCurSize"sv,
+         [this](const Args& a) {
+             switch (intArg(a, 0)) {
+             case 0:
+                 return Answer{wire::Value::real(cursorSize_[0]), {}};
+             case 1:
+                 return Answer{wire::Value::real(cursorSize_[1]), {}};
+             case 2:
+                 return Answer{wire::Value::real(std::hypot(cursorSize_[0], cursorSize_[1])), {}};
+             default:
+                 return Answer{wire::Value::real(0.0), {}};
+             }
+         }},
+        {"sem_SetLarkspurAdjPresetCur"sv,
+         [this](const Args& a) {
+             const auto i = intArg(a, 0);
+             if (i < 0 || i >= link::PresetCursorCount)
+                 return done(false);
+             cursorSize_[0] = cursorSize_[1] = presetCursors[static_cast<size_t>(i)].Size;
+             return done(true);
+         }},
+        {"sem_GetLarkspurAdjPresetCurInfo"sv,
+         [](const Args& a) {
+             Answer answer = done(true);
+             if (!a.empty() && a[0].type == wire::Type::Buffer &&
+                 a[0].i == static_cast<int64_t>(sizeof(presetCursors))) {
+                 answer.extra.resize(sizeof(presetCursors));
+                 std::memcpy(answer.extra.data(), presetCursors.data(), sizeof(presetCursors));
+             }
+             return answer;
+         }},
+        {"sem_SetLarkspurAdjCurCenter"sv,
+         [this](const Args&) {
+             assign(Q::LarkspurAdjCurHor, initial(Q::LarkspurAdjCurHor));
+             assign(Q::LarkspurAdjCurVert, initial(Q::LarkspurAdjCurVert));
+             return done(true);
+         }},
+
+        // Scan rotation corrections, per rotation; the steps answer the new value.
+        {"sem_GetSrtAdjHor"sv, srtGet(0)},
+        {"sem_GetSrtAdjVert"sv, srtGet(1)},
+        {"sem_SetSrtAdjHorRel"sv, srtStep(0)},
+        {"sem_SetSrtAdjVertRel"sv, srtStep(1)},
+        {"sem_PresetSrtAdjData"sv,
+         [this](const Args&) {
+             srtStored_ = srtLive_;
+             return done(true);
+         }},
+        {"sem_CancelSrtAdjData"sv,
+         [this](const Args&) {
+             srtLive_ = srtStored_;
+             return done(true);
+         }},
+
+        // BCX adjustment.
+        {"sem_SetBcxAdjBeamMode"sv,
+         [this](const Args&) {
+             assign(Q::BcxAdj, 1);
+             return done(true);
+         }},
+        {"sem_ResetBcxAdjBeamMode"sv,
+         [this](const Args&) {
+             assign(Q::BcxAdj, 0);
+             return done(true);
+         }},
+        {"sem_SetBcxAdjCurCenter"sv,
+         [this](const Args&) {
+             assign(Q::BcxAdjCurHor, initial(Q::BcxAdjCurHor));
+             assign(Q::BcxAdjCurVert, initial(Q::BcxAdjCurVert));
+             return done(true);
+         }},
+        {"sem_SetBcxAdjPos"sv,
+         [this](const Args& a) {
+             const auto i = intArg(a, 0);
+             if (i != 0 && i != 1)
+                 return done(false);
+             assign(Q::BcxAdjCurHor, i == 0 ? 256 : 768);
+             assign(Q::BcxAdjCurVert, initial(Q::BcxAdjCurVert));
+             return done(true);
+         }},
+        {"sem_PresetBcxAdjData"sv,
+         [this](const Args&) {
+             bcxStored_ = {value(Q::BcxHorOffset), value(Q::BcxVertGain), value(Q::BcxVertOffset)};
+             return done(true);
+         }},
+        {"sem_CancelBcxAdjData"sv,
+         [this](const Args&) {
+             assign(Q::BcxHorOffset, bcxStored_[0]);
+             assign(Q::BcxVertGain, bcxStored_[1]);
+             assign(Q::BcxVertOffset, bcxStored_[2]);
+             return done(true);
+         }},
+        {"sem_CloseBeiAdjustMode"sv,
+         [this](const Args&) {
+             assign(Q::BeiAdjustMode, 0);
+             return done(true);
+         }},
+
+        // Stigmator and AFC alignment presets per working distance and voltage.
+        {"sem_SetStigmaPos"sv,
+         [this](const Args& a) {
+             const auto wd = intArg(a, 0);
+             const auto volts = intArg(a, 1);
+             if (wd < 1 || wd > 60 || volts < 500 || volts > 30000)
+                 return done(false);
+             stigmaCell_ = {static_cast<int>(wd), static_cast<int>(volts)};
+             return done(true);
+         }},
+        {"sem_PresetStigma"sv,
+         [this](const Args&) {
+             if (!stigmaCell_)
+                 return done(false);
+             stigmaPresets_[*stigmaCell_] = {value(Q::StigX), value(Q::StigY)};
+             return done(true);
+         }},
+        {"sem_ResetStigma"sv,
+         [this](const Args&) {
+             assign(Q::StigX, initial(Q::StigX));
+             assign(Q::StigY, initial(Q::StigY));
+             return done(true);
+         }},
+        {"sem_SetAfcAlinPos"sv,
+         [this](const Args& a) {
+             const auto wd = intArg(a, 0);
+             const auto volts = intArg(a, 1);
+             if (wd < 1 || wd > 60 || volts < 500 || volts > 30000)
+                 return done(false);
+             afcCell_ = {static_cast<int>(wd), static_cast<int>(volts)};
+             return done(true);
+         }},
+        {"sem_PresetAfcAlin"sv,
+         [this](const Args&) {
+             if (!afcCell_)
+                 return done(false);
+             afcPresets_[*afcCell_] = {value(Q::AfcAlinX), value(Q::AfcAlinY)};
+             return done(true);
+         }},
+        {"sem_OLCLReset"sv,
+         [this](const Args&) {
+             assign(Q::OLCrs, initial(Q::OLCrs));
+             assign(Q::OLFine, initial(Q::OLFine));
+             assign(Q::CL, initial(Q::CL));
+             return done(true);
+         }},
+
+        // Reports that run between their request and their stop.
+        {"sem_ReqZsensorAD"sv,
+         [this](const Args&) {
+             zsensorReports_ = true;
+             emitEvent(info(Q::Zsensor).event, value(Q::Zsensor));
+             return done(true);
+         }},
+        {"sem_StopZsensorAD"sv,
+         [this](const Args&) {
+             zsensorReports_ = false;
+             return done(true);
+         }},
+        {"sem_ReqVideoAD"sv,
+         [this](const Args&) {
+             videoReports_ = true;
+             emitEvent(info(Q::VideoAD).event, value(Q::VideoAD));
+             return done(true);
+         }},
+        {"sem_StopVideoAD"sv,
+         [this](const Args&) {
+             videoReports_ = false;
+             return done(true);
+         }},
+
+        // Automatic functions.
+        {"sem_StartAGB"sv,
+         [this](const Args& a) { return done(startAgb(intArg(a, 0), intArg(a, 1))); }},
+        {"sem_StopAGB"sv,
+         [this](const Args&) {
+             stopRun(Q::AGB);
+             return done(true);
+         }},
+        {"sem_StartAGC"sv,
+         [this](const Args&) { return done(value(Q::HT) == 1 && startRun(Q::AGC, 5, {})); }},
+        {"sem_StartAFD"sv, [this](const Args&) { return done(startRun(Q::AFD, 5, {})); }},
+        {"sem_StartACB"sv,
+         [this](const Args&) {
+             return done(startRun(
+                 Q::ACB, 5, moveTo({{Q::Cont, initial(Q::Cont)}, {Q::Brt, initial(Q::Brt)}})));
+         }},
+        {"sem_StartASD"sv,
+         [this](const Args&) {
+             return done(
+                 startRun(Q::ASD, 5,
+                          moveTo({{Q::StigX, initial(Q::StigX)}, {Q::StigY, initial(Q::StigY)}})));
+         }},
+        {"sem_StartAutoADAdj"sv,
+         [this](const Args&) {
+             return done(startRun(Q::VideoAdAdj, 5,
+                                  moveTo({{Q::AutoVideoGain, 128}, {Q::AutoVideoOffset, 128}})));
+         }},
+        {"sem_StartZsensorAdj"sv,
+         [this](const Args& a) {
+             const auto height = intArg(a, 0);
+             if (height < 1 || height > info(Q::SampleHeight).max || value(Q::ZsensorAdj) == 1)
+                 return done(false);
+             // The engineer has put the reference at that height.
+             assign(Q::SampleHeight, static_cast<int32_t>(height));
+             return done(startRun(Q::ZsensorAdj, 5,
+                                  moveTo({{Q::ZsensorGain, 153}, {Q::ZsensorOffset, 128}})));
+         }},
+        {"sem_PresetGunBiasData"sv,
+         [this](const Args& a) {
+             const auto volts = intArg(a, 0);
+             const auto coarse = intArg(a, 1);
+             const auto fine = intArg(a, 2);
+             if (volts < 500 || volts > 30000 || coarse < 0 || coarse > 255 || fine < 0 ||
+                 fine > 255)
+                 return done(false);
+             gunBiasPresets_[static_cast<int>(volts)] = {static_cast<int32_t>(coarse),
+                                                         static_cast<int32_t>(fine)};
+             return done(true);
+         }},
+        {"sem_SetValveAdjMode"sv,
+         [this](const Args& a) {
+             switch (intArg(a, 0)) {
+             case 1: {
+                 const auto pressures = valvePressures();
+                 auto next = std::make_shared<size_t>(0);
+                 return done(startRun(
+                     Q::LvAdj, static_cast<int>(pressures.size()),
+                     [this, pressures, next](double) {
+                         assign(Q::Pressure, pressures[std::min((*next)++, pressures.size() - 1)]);
+                         // Each pressure step ends with event 6, value 0.
+                         emitEvent(6, 0);
+                     },
+                     [this] { writeValveTable(); }));
+             }
+             case 0:
+                 stopRun(Q::LvAdj);
+                 return done(true);
+             default:
+                 return done(false);
+             }
+         }},
+    };
+    for (const auto& [name, handler] : others)
+        specials.emplace(std::string(name), handler);
+    return specials;
+}
+
+Instrument::Step Instrument::moveTo(std::initializer_list<std::pair<Q, int32_t>> targets) {
+    std::vector<std::tuple<Q, int32_t, int32_t>> moves;
+    for (const auto& [q, target] : targets)
+        moves.emplace_back(q, value(q), target);
+    return [this, moves](double f) {
+        for (const auto& [q, from, to] : moves)
+            assign(q, static_cast<int32_t>(std::lround(from + (to - from) * f)));
+    };
+}
+
+// ---- scan magnification adjustment ---------------------------------------
+
+bool Instrument::larkspurSet(bool scan, ScanMagQuantity q, int64_t v, bool relative) {
+    if (value(Q::LarkspurAdj) != 1)
+        return false;
+    const auto range = static_cast<size_t>(value(Q::MagRange));
+    const auto speed = static_cast<size_t>(value(Q::ScanSpeedEx));
+    int32_t& slot = scan ? live_.scan[range][speed][q] : live_.mag[range][q];
+    const int64_t next = relative ? slot + v : v;
+    if (next < 0 || next > (scan ? 4095 : 255))
+        return false;
+    slot = static_cast<int32_t>(next);
+    return true;
+}
+
+bool Instrument::larkspurPresetOrCancel(int kind, bool preset) {
+    if (value(Q::LarkspurAdj) != 1)
+        return false;
+    const KindPart* part = nullptr;
+    for (const auto& p : kindParts)
+        if (p.kind == kind)
+            part = &p;
+    if (!part)
+        return false;
+    const ScanMagData before = stored_;
+    ScanMagData& to = preset ? stored_ : live_;
+    const ScanMagData& from = preset ? live_ : stored_;
+    for (size_t r = 0; r < 4; ++r) {
+        for (size_t q = 0; q < 4; ++q) {
+            if (!(part->quantities & (1u << q)))
+                continue;
+            if (part->scan) {
+                for (size_t s = 0; s < 6; ++s)
+                    to.scan[r][s][q] = from.scan[r][s][q];
+            } else {
+                to.mag[r][q] = from.mag[r][q];
+            }
+        }
+    }
+    if (preset)
+        writeScanMagPresets(before);
+    return true;
+}
+
+void Instrument::loadScanMagPresets() {
+    const platform::Profile profile(options_.windowsDirectory);
+    const auto read = [&](const char* section, size_t r, size_t q, int fallback, int max) {
+        const QString key =
+            QString::fromLatin1(scanMagKeys[q]) + QString::fromLatin1(rangeSuffix[r]);
+        return std::clamp(profile.readInt(QStringLiteral("adjust.ini"),
+                                          QString::fromLatin1(section), key, fallback),
+                          0, max);
+    };
+    for (size_t r = 0; r < 4; ++r) {
+        for (size_t q = 0; q < 4; ++q) {
+            stored_.mag[r][q] = read("MAG", r, q, 128, 255);
+            for (size_t s = 0; s < 6; ++s)
+                stored_.scan[r][s][q] = read(speedSections[s], r, q, 2048, 4095);
+        }
+    }
+    live_ = stored_;
+}
+
+void Instrument::writeScanMagPresets(const ScanMagData& before) {
+    platform::Profile profile(options_.windowsDirectory);
+    const auto write = [&](const char* section, size_t r, size_t q, int32_t v) {
+        const QString key =
+            QString::fromLatin1(scanMagKeys[q]) + QString::fromLatin1(rangeSuffix[r]);
+        if (!profile.writeString(QStringLiteral("adjust.ini"), QString::fromLatin1(section), key,
+                                 QString::number(v)))
+            qWarning("colmgr32: cannot write adjust.ini [%s] %s", section, qPrintable(key));
+    };
+    for (size_t r = 0; r < 4; ++r) {
+        for (size_t q = 0; q < 4; ++q) {
+            if (stored_.mag[r][q] != before.mag[r][q])
+                write("MAG", r, q, stored_.mag[r][q]);
+            for (size_t s = 0; s < 6; ++s)
+                if (stored_.scan[r][s][q] != before.scan[r][s][q])
+                    write(speedSections[s], r, q, stored_.scan[r][s][q]);
+        }
+    }
+}
+
+// ---- automatic functions -------------------------------------------------
+
+bool Instrument::startRun(Q flag, int ticks, Step step, std::function<void()> finish) {
+    if (value(flag) == 1 || runs_.count(flag))
+        return false;
+    auto run = std::make_unique<Run>();
+    run->ticks = std::max(ticks, 1);
+    run->step = std::move(step);
+    run->done = std::move(finish);
+    run->timer = new QTimer(this);
+    run->timer->setInterval(std::max<std::chrono::milliseconds>(options_.runTime / run->ticks,
+                                                                std::chrono::milliseconds(1)));
+    connect(run->timer, &QTimer::timeout, this, [this, flag] {
+        const auto it = runs_.find(flag);
+        if (it == runs_.end())
+            return;
+        Run& r = *it->second;
+        ++r.tick;
+        if (r.step)
+            r.step(static_cast<double>(r.tick) / r.ticks);
+        if (r.tick < r.ticks)
+            return;
+        const auto finished = std::move(it->second);
+        runs_.erase(it);
+        finished->timer->stop();
+        finished->timer->deleteLater();
+        if (finished->done)
+            finished->done();
+        assign(flag, 0);
+    });
+    QTimer* timer = run->timer;
+    runs_.emplace(flag, std::move(run));
+    assign(flag, 1);
+    timer->start();
+    return true;
+}
+
+void Instrument::stopRun(Q flag) {
+    const auto it = runs_.find(flag);
+    if (it == runs_.end())
+        return;
+    it->second->timer->stop();
+    it->second->timer->deleteLater();
+    runs_.erase(it);
+    assign(flag, 0);
+}
+
+bool Instrument::startAgb(int64_t volts, int64_t targetMicroamps) {
+    const auto& lc = info(Q::LoadCurrent);
+    if (volts < info(Q::Accv).min || volts > info(Q::Accv).max || targetMicroamps < 1 ||
+        targetMicroamps > lc.max || value(Q::HT) != 1 || value(Q::AGB) == 1)
+        return false;
+    assign(Q::Accv, static_cast<int32_t>(volts));
+    // Bias coarse and fine together as one 16-bit setting that the load current follows.
+    const int32_t from = value(Q::GunBiasCrs) * 256 + value(Q::GunBiasFine);
+    const auto to = static_cast<int32_t>(std::clamp<int64_t>(
+        std::llround(static_cast<double>(targetMicroamps) * 65535.0 / lc.max), 0, 65535));
+    return startRun(Q::AGB, 8, [this, from, to](double f) {
+        const auto bias = static_cast<int32_t>(std::lround(from + (to - from) * f));
+        assign(Q::GunBiasCrs, bias / 256);
+        assign(Q::GunBiasFine, bias % 256);
+    });
+}
+
+void Instrument::writeValveTable() {
+    platform::Profile profile(options_.windowsDirectory);
+    for (const int pa : valvePressures()) {
+        const QString step = QString::number(pa) + QStringLiteral("Pa");
+        // The pressure datum the gauge reads at this step, and the valve position reached.
+        profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("LV"),
+                            step + QStringLiteral("_Data"), QString::number(pa * 8 + 3));
+        profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("LV"),
+                            step + QStringLiteral("_Pos"), QString::number(4000 - pa * 12));
+    }
+}
+
+// ---- bitmaps ---------------------------------------------------------------
+
+Answer Instrument::dibHandle() {
+    if (options_.imageDirectory.empty())
+        return integer(0);
+    if (image_ == 0 || loadDib(image_, options_.imageDirectory).isNull())
+        image_ = storeDib(testPattern(), options_.imageDirectory);
+    return integer(image_);
+}
+
+Answer Instrument::setDibHandle(int64_t handle) {
+    if (options_.imageDirectory.empty() || handle <= 0 || handle > INT32_MAX)
+        return done(false);
+    const QImage image = loadDib(static_cast<int32_t>(handle), options_.imageDirectory);
+    const QSize size = image.size();
+    if (size != QSize(640, 480) && size != QSize(1280, 960) && size != QSize(2560, 1920))
+        return done(false);
+    // The caller frees its handle after the call: keep a copy of our own.
+    const int32_t copy = storeDib(image, options_.imageDirectory);
+    if (copy == 0)
+        return done(false);
+    freeDib(image_, options_.imageDirectory);
+    image_ = copy;
+    return done(true);
+}
+
+} // namespace halvorn::instrument

@@ -1,0 +1,140 @@
+// The simulated instrument behind the stand-in manager: the quantities with
+// their ranges, what follows from what (working distance from the objective
+// lens, spot size from the condenser lens, load current from high tension and
+// gun bias), the adjustment modes with their stored data, and the automatic
+// functions as timed runs. Every change of a reported quantity goes out as one
+// status event through the sink; setting a value it already has sends nothing.
+#pragma once
+
+#include "instrument/protocol/call_wire.h"
+#include "link/colctl.h"
+#include "quantities.h"
+
+#include <QObject>
+#include <QTimer>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace halvorn::instrument {
+
+struct InstrumentOptions {
+    int16_t semType = 0;
+    // From start until sem_CheckInit answers 2.
+    std::chrono::milliseconds initTime{1000};
+    // How long an automatic function runs.
+    std::chrono::milliseconds runTime{1500};
+    // Where adjust.ini lies.
+    std::filesystem::path windowsDirectory;
+    // Where bitmap handles live; empty: bitmaps are not available.
+    std::filesystem::path imageDirectory;
+};
+
+class Instrument : public QObject {
+    Q_OBJECT
+public:
+    using EventSink = std::function<void(int16_t code, int32_t value)>;
+
+    Instrument(InstrumentOptions options, EventSink sink, QObject* parent = nullptr);
+    ~Instrument() override;
+
+    struct Answer {
+        wire::Value result;
+        std::string extra; // bytes for the caller's buffer
+    };
+    Answer call(link::ColctlFunction function, const std::vector<wire::Value>& args);
+
+    bool ready() const { return ready_; }
+
+    // The functions that have no behaviour of their own: a getter of them
+    // answers 0, anything else is done.
+    const std::vector<link::ColctlFunction>& genericFunctions() const { return generic_; }
+    void setManagerHandle(int32_t handle) { managerHandle_ = handle; }
+
+    // The objective-lens wobbler, as the manager message switches it; false
+    // when the value is not 0 or 1.
+    bool setOLWobbler(int32_t on);
+
+    int32_t value(Q q) const { return values_[static_cast<size_t>(index(q))]; }
+    // Sets a quantity as if the instrument had changed it: range checked, with
+    // its events and what follows from it. False for a derived quantity or a
+    // value outside the range.
+    bool setValue(Q q, int64_t v);
+
+    // The scan magnification adjustment data of the live instrument.
+    enum ScanMagQuantity { HorGain, HorOffset, VertGain, VertOffset };
+    int32_t magCircuit(int range, ScanMagQuantity q) const;
+    int32_t scanGenerator(int range, int speed, ScanMagQuantity q) const;
+
+private:
+    struct ScanMagData {
+        std::array<std::array<int32_t, 4>, 4> mag{};                 // [range][quantity]
+        std::array<std::array<std::array<int32_t, 4>, 6>, 4> scan{}; // [range][speed][quantity]
+    };
+    struct Run;
+    using Handler = std::function<Answer(const std::vector<wire::Value>&)>;
+
+    void buildHandlers();
+    Handler bindingHandler(Q q, Access access);
+    // The functions with a behaviour of their own, by name.
+    std::map<std::string, Handler, std::less<>> specialHandlers();
+    Handler genericHandler(std::string_view name);
+
+    bool setAbs(Q q, int64_t v);
+    bool step(Q q, int64_t delta);
+    void assign(Q q, int32_t v);
+    void react(Q q);
+    void updateDerived();
+    void assignDerived(Q q, int32_t v);
+    void emitEvent(int16_t code, int32_t value);
+
+    bool larkspurSet(bool scan, ScanMagQuantity q, int64_t v, bool relative);
+    bool larkspurPresetOrCancel(int kind, bool preset);
+    void loadScanMagPresets();
+    void writeScanMagPresets(const ScanMagData& before);
+
+    using Step = std::function<void(double fraction)>;
+    // Moves quantities from their present values to the targets over a run.
+    Step moveTo(std::initializer_list<std::pair<Q, int32_t>> targets);
+    bool startRun(Q flag, int ticks, Step step, std::function<void()> done = {});
+    void stopRun(Q flag);
+    bool startAgb(int64_t volts, int64_t targetMicroamps);
+    void writeValveTable();
+
+    Answer dibHandle();
+    Answer setDibHandle(int64_t handle);
+
+    InstrumentOptions options_;
+    EventSink sink_;
+    std::vector<int32_t> values_;
+    std::vector<Handler> handlers_;
+    std::vector<link::ColctlFunction> generic_;
+    bool ready_ = false;
+    int32_t managerHandle_ = 0;
+    bool zsensorReports_ = false;
+    bool videoReports_ = false;
+    QTimer settleTimer_;
+
+    ScanMagData live_;
+    ScanMagData stored_;
+    std::array<double, 2> cursorSize_{}; // um, X and Y
+    std::array<std::array<float, 2>, 4> srtLive_{};
+    std::array<std::array<float, 2>, 4> srtStored_{};
+    std::array<int32_t, 3> bcxStored_{};
+    std::optional<std::pair<int, int>> stigmaCell_;
+    std::optional<std::pair<int, int>> afcCell_;
+    std::map<std::pair<int, int>, std::pair<int32_t, int32_t>> stigmaPresets_;
+    std::map<std::pair<int, int>, std::pair<int32_t, int32_t>> afcPresets_;
+    std::map<int, std::pair<int32_t, int32_t>> gunBiasPresets_;
+    std::map<Q, std::unique_ptr<Run>> runs_;
+    int32_t image_ = 0;
+};
+
+} // namespace halvorn::instrument

@@ -1,0 +1,48 @@
+// The manager program's window: the handle that sem_GetManagerHandle gives,
+// and the answers to the suite's manager messages (objective-lens wobbler,
+// fine-shift calibration, cancelled start). The fine-shift calibration talks
+// back to the caller's window later, on timers, never from inside the
+// message: the sender is still waiting in its synchronous send.
+#pragma once
+
+#include "platform/window_messages.h"
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
+
+namespace halvorn::instrument {
+
+class Instrument;
+
+class ManagerWindow : public QObject {
+    Q_OBJECT
+public:
+    static constexpr uint32_t WM_COLMGR_CONTROL = 1224;
+    static constexpr uint32_t WM_COLMGR_OLWOBB = 1227;
+    static constexpr uint32_t WM_COLMGR_FINESHIFT = 1236;
+
+    // stepTime: the time between the calibration's prompts.
+    ManagerWindow(Instrument& instrument, std::filesystem::path windowsDirectory,
+                  std::chrono::milliseconds stepTime, QObject* parent = nullptr);
+
+    platform::WindowHandle handle() const { return window_.handle(); }
+
+    // The widths the calibration writes to adjust.ini [FINESHIFT], in mm.
+    static constexpr const char* XWidth = "0.0215";
+    static constexpr const char* YWidth = "0.0185";
+
+private:
+    int32_t message(uint32_t msg, int32_t wParam, int32_t lParam);
+    void fineShiftStep();
+
+    Instrument& instrument_;
+    std::filesystem::path windowsDirectory_;
+    platform::MessageWindow window_;
+    QTimer fineShiftTimer_;
+    platform::WindowHandle fineShiftTarget_ = 0;
+    int fineShiftStage_ = 0;
+};
+
+} // namespace halvorn::instrument

@@ -1,0 +1,61 @@
+// The tables of the simulated instrument: every binding names a function of
+// the library table, and no function the programs read from is left without a
+// behaviour of its own (it would answer 0 for ever).
+#include "colmgr32/instrument_model.h"
+#include "colmgr32/quantities.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <set>
+#include <string>
+
+using namespace halvorn;
+using namespace halvorn::instrument;
+
+class TestInstrumentModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bindingsNameLibraryFunctions() {
+        for (const auto& b : functionBindings())
+            QVERIFY2(link::functionByName(b.function).has_value(), b.function);
+    }
+
+    void everyReportedCodeHasOneQuantity() {
+        std::set<int16_t> codes;
+        for (const auto& s : quantityTable()) {
+            if (s.event == 0)
+                continue;
+            QVERIFY2(codes.insert(s.event).second, s.key);
+            QVERIFY2(s.min <= s.initial && s.initial <= s.max, s.key);
+        }
+    }
+
+    void onlyPlainActionsAreGeneric() {
+        QTemporaryDir dir;
+        InstrumentOptions options;
+        options.windowsDirectory = dir.path().toStdString();
+        options.initTime = std::chrono::milliseconds(0);
+        Instrument instrument(options, [](int16_t, int32_t) {});
+        std::set<std::string> generic;
+        for (const auto f : instrument.genericFunctions())
+            generic.insert(std::string(link::functionName(f)));
+        // Commands whose effect lies outside the simulation: they are done.
+        const std::set<std::string> expected{"RS485Dlong",
+                                             "RS485Int",
+                                             "RS485Long",
+                                             "sem_ClearTextData",
+                                             "sem_LoadAfcAlinData",
+                                             "sem_PresetBeiData",
+                                             "sem_PresetGunBias",
+                                             "sem_PresetOLWDOffset",
+                                             "sem_SetLarkspurAdjPrdCurAddr",
+                                             "sem_SetLarkspurAdjPresetMode",
+                                             "sem_SetLvAdjTable",
+                                             "sem_StoreGunBiasData"};
+        QCOMPARE(generic, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstrumentModel)
+#include "test_instrument_model.moc"

@@ -1,0 +1,860 @@
+// The stand-in instrument as the programs meet it: calls through the real
+// libcolctl32.so (by the programs' own binding) to a running colmgr32, and
+// status events read by real clients of its status service.
+#include "instrument/dib_files.h"
+#include "instrument/standin.h"
+#include "library_calls.h"
+#include "link/colctl.h"
+#include "platform/profile.h"
+#include "platform/window_messages.h"
+#include "platform/windows_dir.h"
+#include "status_client.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <QImage>
+#include <QtTest>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <dlfcn.h>
+#include <memory>
+#include <set>
+#include <thread>
+
+using namespace halvorn;
+using instrument::StandIn;
+using test::num;
+using test::StatusClient;
+using test::waitUntil;
+using test::withCode;
+using Event = StatusClient::Event;
+
+namespace {
+
+// A code that no quantity reports: the test's own marker in the event stream.
+constexpr int16_t Marker = 999;
+constexpr int RunMs = 300;
+constexpr int ClientCount = 3;
+
+} // namespace
+
+class TestStandIn : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> scratch = test::ensureScratchWindowsDirectory();
+    std::unique_ptr<StandIn> standIn;
+    link::ColctlLibrary lib;
+    std::vector<std::unique_ptr<StatusClient>> clients;
+    int markerSeq = 0;
+
+    std::optional<double> call(const char* name, const QList<double>& args = {}) {
+        return test::callByName(lib, QString::fromLatin1(name), args);
+    }
+
+    void connectClients() {
+        clients.clear();
+        for (int i = 0; i < ClientCount; ++i)
+            clients.push_back(std::make_unique<StatusClient>(standIn->statusPort()));
+        QVERIFY(standIn->waitForClients(ClientCount));
+    }
+
+    // Every client has received everything sent before this point: events on
+    // one connection keep their order, so the marker comes last.
+    bool sync() {
+        const Event marker{Marker, ++markerSeq};
+        if (!standIn->sendEvent(marker.code, marker.value))
+            return false;
+        return waitUntil([&] {
+            return std::all_of(clients.begin(), clients.end(), [&](const auto& c) {
+                const auto events = c->eventsSinceMark();
+                return events && std::find(events->begin(), events->end(), marker) != events->end();
+            });
+        });
+    }
+
+    void markAll() {
+        QVERIFY(sync());
+        for (auto& c : clients)
+            c->mark();
+    }
+
+    // What every client received since the mark, markers left out; all
+    // clients must have received the same.
+    std::vector<Event> received() {
+        if (!sync())
+            return {{0, -1}};
+        std::optional<std::vector<Event>> first;
+        for (auto& c : clients) {
+            auto events = c->eventsSinceMark();
+            if (!events)
+                return {{0, -2}};
+            std::erase_if(*events, [](const Event& e) { return e.code == Marker; });
+            if (first && *first != *events)
+                return {{0, -3}};
+            first = std::move(events);
+        }
+        return *first;
+    }
+
+    std::vector<Event> waitForEvent(int16_t code, int32_t value) {
+        std::vector<Event> events;
+        waitUntil([&] {
+            const auto got = clients.front()->eventsSinceMark();
+            if (!got)
+                return false;
+            events = *got;
+            return std::find(events.begin(), events.end(), Event{code, value}) != events.end();
+        });
+        return received();
+    }
+
+private slots:
+    void initTestCase() {
+        // Stored adjustment data of earlier runs would change the start values.
+        QFile::remove(
+            QString::fromStdString((platform::windowsDirectory() / "adjust.ini").string()));
+        StandIn::Options options;
+        options.runMs = RunMs;
+        standIn = std::make_unique<StandIn>(options);
+        QVERIFY2(standIn->start(), qPrintable(standIn->errorString()));
+        connectClients();
+    }
+
+    void cleanupTestCase() { standIn.reset(); }
+
+    void init() {
+        QVERIFY(standIn->unset());
+        QVERIFY(standIn->clearCalls());
+        if (clients.size() != ClientCount || !clients.front()->isConnected() ||
+            clients.front()->closedByPeer())
+            connectClients();
+        // What an earlier test set going (a settling voltage, an automatic
+        // function) has ended before this one looks at the events.
+        QVERIFY(waitUntil([&] {
+            for (const char* busy :
+                 {"Code36", "AGB", "AFD", "ASD", "ACB", "AGC", "VideoAdAdj", "ZsensorAdj", "LvAdj"})
+                if (standIn->get(QLatin1String(busy)) != 0)
+                    return false;
+            return true;
+        }));
+        markAll();
+    }
+
+    void setReachesQuantityWithOneEvent_data() {
+        QTest::addColumn<QString>("setter");
+        QTest::addColumn<double>("other");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("getter");
+        QTest::addColumn<int>("code");
+
+        QTest::newRow("objective lens fine")
+            << "sem_SetOLFineAbs" << 1.0 << 100.0 << "sem_GetOLFine" << 51;
+        QTest::newRow("stigmator X") << "sem_SetStigXAbs" << 1.0 << 3000.0 << "sem_GetStigX" << 64;
+        QTest::newRow("accelerating voltage")
+            << "sem_SetAccvAbs" << 30000.0 << 15000.0 << "sem_GetAccv" << 17;
+        QTest::newRow("magnification, 32 bits")
+            << "sem_SetMagAbs" << 1000.0 << 250000.0 << "sem_GetMag" << 80;
+        QTest::newRow("condenser lens: set Ex, read plain")
+            << "sem_SetCLAbsEx" << 1.0 << 4321.0 << "sem_GetCL" << 49;
+        QTest::newRow("condenser lens: set plain, read Ex")
+            << "sem_SetCLAbs" << 1.0 << 1234.0 << "sem_GetCLEx" << 49;
+        QTest::newRow("high tension") << "sem_SetHT" << 1.0 << 0.0 << "sem_GetHT" << 16;
+        QTest::newRow("scan speed index")
+            << "sem_SetScanSpeedEx" << 0.0 << 2.0 << "sem_GetScanSpeedEx" << 91;
+        QTest::newRow("Z-sensor gain")
+            << "sem_SetZsensorGainAbs" << 1.0 << 160.0 << "sem_GetZsensorGain" << 182;
+        QTest::newRow("signed suppress offset")
+            << "sem_SetSuppressOff" << 0.0 << -1000.0 << "sem_GetSuppressOff" << 135;
+        QTest::newRow("byte argument, not reported")
+            << "sem_SetAcbAdjSeiBrt" << 1.0 << 200.0 << "sem_GetAcbAdjSeiBrt" << 0;
+        QTest::newRow("signed value, not reported")
+            << "sem_SetExpAdjBrtData" << 0.0 << -8.0 << "sem_GetExpAdjBrtData" << 0;
+    }
+
+    void setReachesQuantityWithOneEvent() {
+        QFETCH(QString, setter);
+        QFETCH(double, other);
+        QFETCH(double, value);
+        QFETCH(QString, getter);
+        QFETCH(int, code);
+
+        QCOMPARE(num(test::callByName(lib, setter, {other})), 1.0);
+        markAll();
+        QCOMPARE(num(test::callByName(lib, setter, {value})), 1.0);
+        QCOMPARE(num(test::callByName(lib, getter)), value);
+
+        const auto events = received();
+        if (code == 0) {
+            QVERIFY(events.empty());
+        } else {
+            const std::vector<Event> expected{
+                {static_cast<int16_t>(code), static_cast<int32_t>(value)}};
+            QCOMPARE(withCode(events, static_cast<int16_t>(code)), expected);
+        }
+    }
+
+    void unchangedValueSendsNoEvent() {
+        QCOMPARE(num(call("sem_SetStigYAbs", {1500})), 1.0);
+        markAll();
+        QCOMPARE(num(call("sem_SetStigYAbs", {1500})), 1.0);
+        QVERIFY(received().empty());
+    }
+
+    void relAtLimit_data() {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("rel");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("getter");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("atLimit"); // result of the step beyond
+
+        QTest::newRow("OL coarse at 4095")
+            << "OLCrs" << 4095 << "sem_SetOLCrsRel" << 1 << "sem_GetOLCrs" << 50 << 0;
+        QTest::newRow("OL fine at 0")
+            << "OLFine" << 0 << "sem_SetOLFineRel" << -4 << "sem_GetOLFine" << 51 << 0;
+        QTest::newRow("gun bias fine at 255") << "GunBiasFine" << 255 << "sem_SetGunBiasFineRel"
+                                              << 1 << "sem_GetGunBiasFine" << 20 << 0;
+        QTest::newRow("stigmator Y at 0")
+            << "StigY" << 0 << "sem_SetStigYCrsRel" << -1 << "sem_GetStigY" << 65 << 0;
+        QTest::newRow("Z-sensor offset at 255")
+            << "ZsensorOffset" << 255 << "sem_SetZsensorOffsetRel" << 1 << "sem_GetZsensorOffset"
+            << 181 << 0;
+        // The beam cursor stops at the edge of the image and the step is done.
+        QTest::newRow("BCX cursor clipped at the edge")
+            << "BcxAdjCurHor" << 1023 << "sem_SetBcxAdjCurHor" << 1 << "sem_GetBcxAdjCurHor" << 0
+            << 1;
+    }
+
+    void relAtLimit() {
+        QFETCH(QString, quantity);
+        QFETCH(int, limit);
+        QFETCH(QString, rel);
+        QFETCH(int, step);
+        QFETCH(QString, getter);
+        QFETCH(int, code);
+        QFETCH(int, atLimit);
+
+        QVERIFY(standIn->set(quantity, limit));
+        markAll();
+        QCOMPARE(num(test::callByName(lib, rel, {double(step)})), double(atLimit));
+        QCOMPARE(num(test::callByName(lib, getter)), double(limit));
+        QVERIFY(received().empty());
+
+        // Back from the limit the step works, reported once.
+        QCOMPARE(num(test::callByName(lib, rel, {double(-step)})), 1.0);
+        QCOMPARE(num(test::callByName(lib, getter)), double(limit - step));
+        if (code != 0) {
+            const std::vector<Event> expected{{static_cast<int16_t>(code), limit - step}};
+            QCOMPARE(withCode(received(), static_cast<int16_t>(code)), expected);
+        }
+    }
+
+    void refusedValue_data() {
+        QTest::addColumn<QString>("setter");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("getter");
+
+        QTest::newRow("voltage below 500 V") << "sem_SetAccvAbs" << 499.0 << "sem_GetAccv";
+        QTest::newRow("condenser lens above 9999") << "sem_SetCLAbsEx" << 10000.0 << "sem_GetCLEx";
+        QTest::newRow("condenser lens negative") << "sem_SetCLAbs" << -1.0 << "sem_GetCL";
+        QTest::newRow("high tension 2") << "sem_SetHT" << 2.0 << "sem_GetHT";
+        QTest::newRow("magnification 17") << "sem_SetMagAbs" << 17.0 << "sem_GetMag";
+        QTest::newRow("magnification 300001") << "sem_SetMagAbs" << 300001.0 << "sem_GetMag";
+        QTest::newRow("filament 256 from the value box")
+            << "sem_SetFilaAbs" << 256.0 << "sem_GetFila";
+        QTest::newRow("shadow level 0") << "sem_SetShadowLevel" << 0.0 << "sem_GetShadowLevel";
+        QTest::newRow("scan speed index 6") << "sem_SetScanSpeedEx" << 6.0 << "sem_GetScanSpeedEx";
+        QTest::newRow("scan speed 4") << "sem_SetScanSpeed" << 4.0 << "sem_GetScanSpeed";
+        QTest::newRow("BCX cursor width 14") << "sem_SetBcxAdjCurHorWidth" << 14.0 << "";
+    }
+
+    void refusedValue() {
+        QFETCH(QString, setter);
+        QFETCH(double, value);
+        QFETCH(QString, getter);
+
+        const auto before = getter.isEmpty() ? std::nullopt : test::callByName(lib, getter);
+        QCOMPARE(num(test::callByName(lib, setter, {value})), 0.0);
+        if (!getter.isEmpty())
+            QCOMPARE(num(test::callByName(lib, getter)), num(before));
+        QVERIFY(received().empty());
+    }
+
+    void workingDistanceFollowsObjectiveLens() {
+        QCOMPARE(num(call("sem_SetOLCrsAbs", {2048})), 1.0);
+        QCOMPARE(num(call("sem_SetOLFineAbs", {2048})), 1.0);
+        markAll();
+        // Lens at its strongest (as the lens check windows set it): short distance.
+        QCOMPARE(num(call("sem_SetOLCrsAbs", {2457})), 1.0);
+        QCOMPARE(num(call("sem_SetOLFineAbs", {4095})), 1.0);
+        const double shortWd = num(call("sem_GetWD"));
+        QVERIFY2(shortWd > 0 && shortWd <= 80, qPrintable(QString::number(shortWd)));
+        QCOMPARE(withCode(received(), 56).back(), (Event{56, static_cast<int32_t>(shortWd)}));
+        // Lens off: long distance.
+        QCOMPARE(num(call("sem_SetOLCrsAbs", {0})), 1.0);
+        QCOMPARE(num(call("sem_SetOLFineAbs", {0})), 1.0);
+        const double longWd = num(call("sem_GetWD"));
+        QVERIFY2(longWd >= 480, qPrintable(QString::number(longWd)));
+        QCOMPARE(withCode(received(), 56).back(), (Event{56, static_cast<int32_t>(longWd)}));
+        // A coarse step moves the distance; each change reported once.
+        markAll();
+        QCOMPARE(num(call("sem_SetOLCrsRel", {100})), 1.0);
+        const auto wdEvents = withCode(received(), 56);
+        QCOMPARE(wdEvents.size(), size_t{1});
+        QVERIFY(wdEvents.front().value < longWd);
+    }
+
+    void spotSizeFollowsCondenserLens_data() {
+        QTest::addColumn<int>("cl");
+        QTest::addColumn<int>("spot");
+        QTest::newRow("lens maximum") << 0 << 0;
+        QTest::newRow("lens minimum") << 9999 << 99;
+        QTest::newRow("2000") << 2000 << 20;
+        QTest::newRow("3000") << 3000 << 30;
+    }
+
+    void spotSizeFollowsCondenserLens() {
+        QFETCH(int, cl);
+        QFETCH(int, spot);
+        QCOMPARE(num(call("sem_SetCLAbsEx", {5000})), 1.0);
+        markAll();
+        QCOMPARE(num(call("sem_SetCLAbsEx", {double(cl)})), 1.0);
+        QCOMPARE(num(call("sem_GetSpotSize")), double(spot));
+        QCOMPARE(num(call("sem_GetImsSpotSize", {0})), double(spot));
+        const std::vector<Event> expected{{49, cl}, {48, spot}};
+        QCOMPARE(received(), expected);
+    }
+
+    void loadCurrentFollowsHighTension() {
+        QCOMPARE(num(call("sem_SetHT", {1})), 1.0);
+        QVERIFY(num(call("sem_GetLoadCurrent")) > 0);
+        markAll();
+        QCOMPARE(num(call("sem_SetHT", {0})), 1.0);
+        QCOMPARE(num(call("sem_GetLoadCurrent")), 0.0);
+        QCOMPARE(withCode(received(), 21), (std::vector<Event>{{21, 0}}));
+        QCOMPARE(num(call("sem_SetHT", {1})), 1.0);
+    }
+
+    void scanSpeedInBothNumberings() {
+        QCOMPARE(num(call("sem_SetScanSpeedEx", {0})), 1.0);
+        markAll();
+        QCOMPARE(num(call("sem_SetScanSpeedEx", {4})), 1.0); // Photo2
+        QCOMPARE(num(call("sem_GetScanSpeed")), 3.0);        // SCAN4
+        auto events = received();
+        std::sort(events.begin(), events.end(), [](auto& a, auto& b) { return a.code < b.code; });
+        QCOMPARE(events, (std::vector<Event>{{83, 3}, {91, 4}}));
+
+        // SCAN4 already: the photo speed stays as it is.
+        markAll();
+        QCOMPARE(num(call("sem_SetScanSpeed", {3})), 1.0);
+        QCOMPARE(num(call("sem_GetScanSpeedEx")), 4.0);
+        QVERIFY(received().empty());
+
+        QCOMPARE(num(call("sem_SetScanSpeed", {1})), 1.0);
+        QCOMPARE(num(call("sem_GetScanSpeedEx")), 1.0);
+        events = received();
+        std::sort(events.begin(), events.end(), [](auto& a, auto& b) { return a.code < b.code; });
+        QCOMPARE(events, (std::vector<Event>{{83, 1}, {91, 1}}));
+    }
+
+    void voltageChangeIsFollowedByEvent36() {
+        QCOMPARE(num(call("sem_SetAccvAbs", {30000})), 1.0);
+        QVERIFY(waitUntil([&] { return standIn->get("Code36") == 0; }));
+        markAll();
+        QCOMPARE(num(call("sem_SetAccvAbs", {10000})), 1.0);
+        const auto events = waitForEvent(36, 0);
+        QCOMPARE(events, (std::vector<Event>{{17, 10000}, {36, 1}, {36, 0}}));
+
+        // The same voltage again changes nothing.
+        markAll();
+        QCOMPARE(num(call("sem_SetAccvAbs", {10000})), 1.0);
+        QVERIFY(received().empty());
+    }
+
+    void automaticFunction_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QList<double>>("args");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QStringList>("prepare"); // quantities set first, "key value"
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("resultCode");
+        QTest::addColumn<int>("resultValue");
+
+        QTest::newRow("AGB to 60 uA") << "sem_StartAGB" << QList<double>{20000, 60} << ""
+                                      << QStringList{"GunBiasCrs 200"} << 199 << 21 << 60;
+        QTest::newRow("Z sensor at 48 mm")
+            << "sem_StartZsensorAdj" << QList<double>{48} << "sem_ReqZsensorAD"
+            << QStringList{"SampleHeight 10", "ZsensorGain 140"} << 202 << 185 << 48;
+        QTest::newRow("video A/D") << "sem_StartAutoADAdj" << QList<double>{} << "sem_ReqVideoAD"
+                                   << QStringList{"AutoVideoGain 100"} << 201 << 186 << 127;
+        QTest::newRow("AGC") << "sem_StartAGC" << QList<double>{} << "" << QStringList{} << 117 << 0
+                             << 0;
+        QTest::newRow("ACB") << "sem_StartACB" << QList<double>{} << "" << QStringList{"Cont 100"}
+                             << 116 << 128 << 2048;
+        QTest::newRow("AFD") << "sem_StartAFD" << QList<double>{} << "" << QStringList{} << 114 << 0
+                             << 0;
+        QTest::newRow("ASD") << "sem_StartASD" << QList<double>{} << "" << QStringList{"StigX 10"}
+                             << 115 << 64 << 2048;
+    }
+
+    void automaticFunction() {
+        QFETCH(QString, start);
+        QFETCH(QList<double>, args);
+        QFETCH(QString, request);
+        QFETCH(QStringList, prepare);
+        QFETCH(int, code);
+        QFETCH(int, resultCode);
+        QFETCH(int, resultValue);
+
+        QCOMPARE(num(call("sem_SetHT", {1})), 1.0);
+        for (const QString& p : prepare)
+            QVERIFY2(standIn->set(p.section(' ', 0, 0), p.section(' ', 1).toLongLong()),
+                     qPrintable(p));
+        if (!request.isEmpty())
+            QCOMPARE(num(test::callByName(lib, request)), 1.0);
+        markAll();
+        QCOMPARE(num(test::callByName(lib, start, args)), 1.0);
+        const auto events = waitForEvent(static_cast<int16_t>(code), 0);
+        QCOMPARE(
+            withCode(events, static_cast<int16_t>(code)),
+            (std::vector<Event>{{static_cast<int16_t>(code), 1}, {static_cast<int16_t>(code), 0}}));
+        if (resultCode != 0) {
+            const auto results = withCode(events, static_cast<int16_t>(resultCode));
+            QVERIFY(!results.empty());
+            QCOMPARE(results.back().value, resultValue);
+            // Reported while running, before the finish.
+            const auto finish =
+                std::find(events.begin(), events.end(), Event{static_cast<int16_t>(code), 0});
+            QVERIFY(std::find(events.begin(), finish, results.back()) != finish);
+        }
+        call("sem_StopZsensorAD");
+        call("sem_StopVideoAD");
+    }
+
+    void gunBiasRunStopsAndRefuses() {
+        QCOMPARE(num(call("sem_SetHT", {0})), 1.0);
+        markAll();
+        // Without high tension there is no load current to aim at.
+        QCOMPARE(num(call("sem_StartAGB", {30000, 100})), 0.0);
+        QVERIFY(received().empty());
+
+        QCOMPARE(num(call("sem_SetHT", {1})), 1.0);
+        markAll();
+        QCOMPARE(num(call("sem_StartAGB", {30000, 40})), 1.0);
+        QCOMPARE(num(call("sem_StartAGB", {30000, 40})), 0.0); // already running
+        QCOMPARE(num(call("sem_StopAGB")), 1.0);
+        const auto events = waitForEvent(199, 0);
+        QCOMPARE(withCode(events, 199), (std::vector<Event>{{199, 1}, {199, 0}}));
+        markAll();
+        QCOMPARE(num(call("sem_StopAGB")), 1.0); // nothing running: nothing to report
+        QVERIFY(withCode(received(), 199).empty());
+    }
+
+    void valveAdjustmentFillsTheTable() {
+        QCOMPARE(num(call("sem_SetValveAdjMode", {1})), 1.0);
+        QCOMPARE(num(call("sem_SetValveAdjMode", {1})), 0.0); // running already
+        const auto events = waitForEvent(73, 0);
+        QCOMPARE(withCode(events, 73), (std::vector<Event>{{73, 1}, {73, 0}}));
+        // A pressure at each of the 39 steps, each step closed by event 6 with 0.
+        const auto pressures = withCode(events, 11);
+        QCOMPARE(withCode(events, 6).size(), size_t{39});
+        QCOMPARE(pressures.back(), (Event{11, 270}));
+        const platform::Profile profile;
+        QVERIFY(profile.readString("adjust.ini", "LV", "10Pa_Data", "0") != QLatin1String("0"));
+        QVERIFY(profile.readString("adjust.ini", "LV", "270Pa_Pos", "0") != QLatin1String("0"));
+        QCOMPARE(profile.readString("adjust.ini", "LV", "User1_Data", "0"), QStringLiteral("0"));
+    }
+
+    void zSensorReportsOnlyBetweenRequestAndStop() {
+        QCOMPARE(num(call("sem_StopZsensorAD")), 1.0);
+        QVERIFY(standIn->set("SampleHeight", 30));
+        QVERIFY(withCode(received(), 185).empty());
+
+        markAll();
+        QCOMPARE(num(call("sem_ReqZsensorAD")), 1.0);
+        const auto first = withCode(received(), 185);
+        QCOMPARE(first.size(), size_t{1});
+        markAll();
+        QCOMPARE(num(call("sem_SetZsensorOffsetRel", {4})), 1.0);
+        const auto second = withCode(received(), 185);
+        QCOMPARE(second.size(), size_t{1});
+        QCOMPARE(second.front().value, first.front().value + 1);
+
+        QCOMPARE(num(call("sem_StopZsensorAD")), 1.0);
+        markAll();
+        QVERIFY(standIn->set("SampleHeight", 40));
+        QVERIFY(withCode(received(), 185).empty());
+    }
+
+    void scanMagnificationAdjustment() {
+        const QString adjust = QStringLiteral("adjust.ini");
+        platform::Profile profile;
+        // Outside the adjustment mode the data cannot be changed.
+        QCOMPARE(num(call("sem_SetLarkspurAdj", {0})), 1.0);
+        QCOMPARE(num(call("sem_SetScanHorGainAbs", {100})), 0.0);
+        QCOMPARE(num(call("sem_PresetLarkspurAdjData", {0})), 0.0);
+
+        QCOMPARE(num(call("sem_SetLarkspurAdj", {1})), 1.0);
+        QCOMPARE(num(call("sem_SetLarkspurAdjMode", {2})), 1.0);
+        QCOMPARE(num(call("sem_SetMagAbs", {5000})), 1.0);   // range x100
+        QCOMPARE(num(call("sem_SetScanSpeedEx", {3})), 1.0); // Photo1
+        const double photo2Before = num(call("sem_GetScanHorGain", {2, 4}));
+        const double x10Before = num(call("sem_GetScanHorGain", {1, 3}));
+        const double vertOffBefore = num(call("sem_GetMagVertOffset", {2}));
+        const double horGainBefore = num(call("sem_GetMagHorGain", {2}));
+
+        // Setters act on the current range and speed only.
+        QCOMPARE(num(call("sem_SetScanHorGainAbs", {100})), 1.0);
+        QCOMPARE(num(call("sem_GetScanHorGain", {2, 3})), 100.0);
+        QCOMPARE(num(call("sem_GetScanHorGain", {2, 4})), photo2Before);
+        QCOMPARE(num(call("sem_GetScanHorGain", {1, 3})), x10Before);
+        QCOMPARE(num(call("sem_SetMagVertOffsetRel", {1})), 1.0);
+        QCOMPARE(num(call("sem_GetMagVertOffset", {2})), vertOffBefore + 1);
+        QCOMPARE(num(call("sem_SetMagHorGainAbs", {255})), 1.0);
+        QCOMPARE(num(call("sem_SetMagHorGainRel", {1})), 0.0); // at the limit
+        QCOMPARE(num(call("sem_SetMagHorGainAbs", {256})), 0.0);
+        QCOMPARE(num(call("sem_GetMagHorGain", {2})), 255.0);
+        QCOMPARE(num(call("sem_GetScanHorGain", {4, 0})), 0.0); // no such range
+
+        // Preset stores the scan-generator data, in the instrument and in adjust.ini.
+        QCOMPARE(num(call("sem_PresetLarkspurAdjData", {0})), 1.0);
+        QCOMPARE(profile.readString(adjust, "PHOTO1", "HORGAIN100", "missing"),
+                 QStringLiteral("100"));
+        QCOMPARE(profile.readString(adjust, "MAG", "HORGAIN100", "missing"),
+                 QStringLiteral("missing"));
+        QCOMPARE(num(call("sem_SetScanHorGainAbs", {300})), 1.0);
+        QCOMPARE(num(call("sem_CancelLarkspurAdjData", {0})), 1.0);
+        QCOMPARE(num(call("sem_GetScanHorGain", {2, 3})), 100.0);
+
+        // Cancel of the magnification circuit goes back to what was stored.
+        QCOMPARE(num(call("sem_CancelLarkspurAdjData", {1})), 1.0);
+        QCOMPARE(num(call("sem_GetMagHorGain", {2})), horGainBefore);
+        QCOMPARE(num(call("sem_GetMagVertOffset", {2})), vertOffBefore);
+
+        // A step of the step procedure covers its own quantity only.
+        QCOMPARE(num(call("sem_SetLarkspurAdjMode", {13})), 1.0);
+        QCOMPARE(num(call("sem_SetScanHorGainAbs", {400})), 1.0);
+        QCOMPARE(num(call("sem_SetScanHorOffsetAbs", {500})), 1.0);
+        QCOMPARE(num(call("sem_PresetLarkspurAdjData", {13})), 1.0); // scan horizontal gain
+        QCOMPARE(num(call("sem_CancelLarkspurAdjData", {14})), 1.0); // scan horizontal offset
+        QCOMPARE(num(call("sem_GetScanHorGain", {2, 3})), 400.0);
+        QVERIFY(num(call("sem_GetScanHorOffset", {2, 3})) != 500.0);
+        QCOMPARE(profile.readString(adjust, "PHOTO1", "HORGAIN100", "missing"),
+                 QStringLiteral("400"));
+
+        QCOMPARE(num(call("sem_PresetLarkspurAdjData", {5})), 0.0);
+        QCOMPARE(num(call("sem_SetLarkspurAdjMode", {5})), 0.0);
+
+        // A range change brings the magnification into the range.
+        markAll();
+        QCOMPARE(num(call("sem_SetMagRange", {0})), 1.0);
+        QCOMPARE(num(call("sem_GetMag")), 130.0);
+        QCOMPARE(withCode(received(), 80), (std::vector<Event>{{80, 130}}));
+        QCOMPARE(num(call("sem_SetLarkspurAdj", {0})), 1.0);
+    }
+
+    void floatingPointAndBufferArgumentsPassExactly() {
+        // Doubles, unrounded.
+        const double x = 1234.5678901234567;
+        QCOMPARE(lib.sem_SetLarkspurAdjXcurAbs(x), std::optional<int16_t>(1));
+        QCOMPARE(lib.sem_SetLarkspurAdjYcurAbs(0.1), std::optional<int16_t>(1));
+        QCOMPARE(lib.sem_GetLarkspurAdjCurSize(0), std::optional<double>(x));
+        QCOMPARE(lib.sem_GetLarkspurAdjCurSize(1), std::optional<double>(0.1));
+        QCOMPARE(lib.sem_GetLarkspurAdjCurSize(2), std::optional<double>(std::hypot(x, 0.1)));
+        QCOMPARE(lib.sem_SetLarkspurAdjXcurAbs(10000.0), std::optional<int16_t>(0));
+        QCOMPARE(lib.sem_SetLarkspurAdjXcurAbs(std::nan("")), std::optional<int16_t>(0));
+        QCOMPARE(lib.sem_GetLarkspurAdjCurSize(0), std::optional<double>(x));
+
+        // Singles: each step answers the new value, as single-precision sums.
+        QCOMPARE(lib.sem_SetSrtAdj(1), std::optional<int16_t>(1));
+        QCOMPARE(lib.sem_SetSrtAdjMode(1), std::optional<int16_t>(1));
+        float expected = *lib.sem_GetSrtAdjHor();
+        for (int i = 0; i < 3; ++i) {
+            expected += 0.1f;
+            QCOMPARE(lib.sem_SetSrtAdjHorRel(0.1f), std::optional<float>(expected));
+        }
+        QCOMPARE(lib.sem_GetSrtAdjHor(), std::optional<float>(expected));
+        QCOMPARE(lib.sem_SetSrtAdjMode(2), std::optional<int16_t>(1));
+        QCOMPARE(lib.sem_GetSrtAdjHor(), std::optional<float>(0.0f)); // each rotation its own
+        QCOMPARE(lib.sem_SetSrtAdjMode(1), std::optional<int16_t>(1));
+        QCOMPARE(lib.sem_CancelSrtAdjData(), std::optional<int16_t>(1));
+        QVERIFY(*lib.sem_GetSrtAdjHor() != expected);
+
+        // The caller's four records are filled, and nothing beyond them.
+        struct {
+            PresetCursorRecord records[link::PresetCursorCount];
+            char guard[16];
+        } buffer;
+        std::memset(&buffer, 0x5a, sizeof(buffer));
+        QVERIFY(lib.sem_GetLarkspurAdjPresetCurInfo(buffer.records).has_value());
+        std::set<int32_t> magnifications;
+        for (const auto& r : buffer.records) {
+            QVERIFY(r.Magnification >= 18 && r.Magnification <= 300000);
+            QVERIFY(r.Size > 0 && r.Size <= 9999.99);
+            magnifications.insert(r.Magnification);
+        }
+        QCOMPARE(magnifications.size(), size_t{4});
+        QVERIFY(std::all_of(std::begin(buffer.guard), std::end(buffer.guard),
+                            [](char c) { return c == 0x5a; }));
+        QCOMPARE(lib.sem_SetLarkspurAdjPresetCur(2), std::optional<int16_t>(1));
+        QCOMPARE(lib.sem_GetLarkspurAdjCurSize(0), std::optional<double>(buffer.records[2].Size));
+        QCOMPARE(lib.sem_GetLarkspurAdjCurSize(1), std::optional<double>(buffer.records[2].Size));
+    }
+
+    void checkInitAnswers2WhenReady() { QCOMPARE(lib.sem_CheckInit(), std::optional<int16_t>(2)); }
+
+    void managerMessages_data() {
+        QTest::addColumn<int>("msg");
+        QTest::addColumn<int>("wParam");
+        QTest::addColumn<int>("lParam");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("olWobbler"); // -1: not looked at
+
+        QTest::newRow("OL wobbler on") << 1227 << 9 << 1 << 1 << 1;
+        QTest::newRow("OL wobbler off") << 1227 << 9 << 0 << 1 << 0;
+        QTest::newRow("OL wobbler 2 refused") << 1227 << 9 << 2 << 0 << -1;
+        QTest::newRow("OL wobbler, other function") << 1227 << 8 << 1 << 0 << -1;
+        QTest::newRow("start cancelled") << 1224 << 2 << 0 << 1 << -1;
+        QTest::newRow("unknown message") << 1300 << 0 << 0 << 0 << -1;
+    }
+
+    void managerMessages() {
+        QFETCH(int, msg);
+        QFETCH(int, wParam);
+        QFETCH(int, lParam);
+        QFETCH(int, result);
+        QFETCH(int, olWobbler);
+
+        const auto handle = lib.sem_GetManagerHandle();
+        QVERIFY(handle.has_value());
+        QCOMPARE(*handle, standIn->managerHandle());
+        // Callers keep only 16 bits, sign-extended.
+        QVERIFY(*handle >= 1 && *handle <= 32767);
+
+        if (olWobbler < 0)
+            QCOMPARE(lib.sem_SetOLWobb(0), std::optional<int16_t>(1));
+        const auto before = lib.sem_GetOLWobb();
+        QCOMPARE(platform::sendWindowMessage(*handle, static_cast<uint32_t>(msg), wParam, lParam),
+                 std::optional<int32_t>(result));
+        QCOMPARE(lib.sem_GetOLWobb(), olWobbler < 0 ? before : std::optional<int16_t>(olWobbler));
+    }
+
+    void fineShiftCalibration() {
+        QList<int> replies;
+        QString xWidthAtComplete;
+        platform::MessageWindow window([&](uint32_t msg, int32_t wParam, int32_t) {
+            if (msg == 1236) {
+                replies.append(wParam);
+                if (wParam == 2)
+                    xWidthAtComplete =
+                        platform::Profile().readString("adjust.ini", "FINESHIFT", "XWIDTH", "0.02");
+            }
+            return 0;
+        });
+        QVERIFY(window.handle() > 0);
+        const auto manager = static_cast<platform::WindowHandle>(*lib.sem_GetManagerHandle());
+
+        QVERIFY(platform::sendWindowMessage(manager, 1236, 11, window.handle()).has_value());
+        QTRY_COMPARE_WITH_TIMEOUT(replies, (QList<int>{0, 1, 2}), test::WaitMs);
+        QCOMPARE(xWidthAtComplete, QStringLiteral("0.0215"));
+        QCOMPARE(platform::Profile().readString("adjust.ini", "FINESHIFT", "YWIDTH", "0.02"),
+                 QStringLiteral("0.0185"));
+
+        // Stopped after the first prompt: no more prompts.
+        replies.clear();
+        QVERIFY(platform::sendWindowMessage(manager, 1236, 11, window.handle()).has_value());
+        QTRY_COMPARE_WITH_TIMEOUT(replies, (QList<int>{0}), test::WaitMs);
+        QVERIFY(platform::sendWindowMessage(manager, 1236, 12, 0).has_value());
+        QTest::qWait(RunMs * 4);
+        QCOMPARE(replies, (QList<int>{0}));
+    }
+
+    void bitmapHandles() {
+        const auto current = lib.sem_GetDIBHandle();
+        QVERIFY(current.has_value() && *current != 0);
+        QCOMPARE(instrument::loadDib(*current).size(), QSize(640, 480));
+
+        QImage image(1280, 960, QImage::Format_RGB32);
+        image.fill(qRgb(200, 30, 60));
+        const int32_t mine = instrument::storeDib(image);
+        QVERIFY(mine != 0);
+        QCOMPARE(lib.sem_SetDIBHandle(mine), std::optional<int16_t>(1));
+        // The instrument took a copy: the caller frees its own handle.
+        instrument::freeDib(mine);
+        const auto after = lib.sem_GetDIBHandle();
+        QVERIFY(after.has_value() && *after != mine);
+        const QImage got = instrument::loadDib(*after);
+        QCOMPARE(got.size(), image.size());
+        QCOMPARE(got.pixel(100, 100), image.pixel(100, 100));
+
+        QImage odd(100, 100, QImage::Format_RGB32);
+        odd.fill(Qt::white);
+        const int32_t oddHandle = instrument::storeDib(odd);
+        QCOMPARE(lib.sem_SetDIBHandle(oddHandle), std::optional<int16_t>(0));
+        instrument::freeDib(oddHandle);
+        QCOMPARE(lib.sem_SetDIBHandle(oddHandle), std::optional<int16_t>(0)); // freed: no image
+        QCOMPARE(lib.sem_GetDIBHandle(), after);
+    }
+
+    void testCommandsSetResultAndRefuse() {
+        QCOMPARE(lib.sem_SetAccvAbs(30000), std::optional<int16_t>(1));
+        QVERIFY(standIn->setResult("sem_GetAccv", 12345, 1));
+        QCOMPARE(lib.sem_GetAccv(), std::optional<int16_t>(12345));
+        QCOMPARE(lib.sem_GetAccv(), std::optional<int16_t>(30000));
+
+        // Results in the function's own width.
+        QVERIFY(standIn->setResult("sem_PresetOLWDOffset", 257));
+        QCOMPARE(lib.sem_PresetOLWDOffset(), std::optional<int16_t>(257));
+        QVERIFY(standIn->setResult("sem_GetSrtAdjVert", 1.25));
+        QCOMPARE(lib.sem_GetSrtAdjVert(), std::optional<float>(1.25f));
+
+        QCOMPARE(lib.sem_SetStigXAbs(1000), std::optional<int16_t>(1));
+        markAll();
+        QVERIFY(standIn->refuse("sem_SetStigXAbs"));
+        QCOMPARE(lib.sem_SetStigXAbs(2000), std::optional<int16_t>(0));
+        QCOMPARE(lib.sem_SetStigXAbs(2001), std::optional<int16_t>(0));
+        QCOMPARE(lib.sem_GetStigX(), std::optional<int16_t>(1000));
+        QVERIFY(received().empty());
+        QVERIFY(standIn->unset("sem_SetStigXAbs"));
+        QCOMPARE(lib.sem_SetStigXAbs(2000), std::optional<int16_t>(1));
+        QVERIFY(!standIn->refuse("sem_NoSuchFunction"));
+    }
+
+    void testCommandReportsCalls() {
+        QCOMPARE(lib.sem_SetCLAbsEx(3000), std::optional<int16_t>(1));
+        QCOMPARE(lib.sem_GetCL(), std::optional<int16_t>(3000));
+        QCOMPARE(lib.sem_SetSrtAdjHorRel(-0.5f).has_value(), true);
+        const auto calls = standIn->calls();
+        QCOMPARE(calls.size(), 3);
+        QCOMPARE(calls[0].function, QStringLiteral("sem_SetCLAbsEx"));
+        QCOMPARE(calls[0].args, (QList<double>{3000}));
+        QCOMPARE(calls[0].result, 1.0);
+        QCOMPARE(calls[1].function, QStringLiteral("sem_GetCL"));
+        QCOMPARE(calls[1].args, QList<double>{});
+        QCOMPARE(calls[1].result, 3000.0);
+        QCOMPARE(calls[2].args, (QList<double>{-0.5}));
+        QCOMPARE(standIn->calls("sem_GetCL").size(), 1);
+    }
+
+    void malformedTestCommand_data() {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("empty") << "";
+        QTest::newRow("unknown") << "frobnicate";
+        QTest::newRow("result without value") << "result sem_GetAccv";
+        QTest::newRow("result of no function") << "result sem_Nope 1";
+        QTest::newRow("result not a number") << "result sem_GetAccv abc";
+        QTest::newRow("result count 0") << "result sem_GetAccv 1 0";
+        QTest::newRow("set without value") << "set Accv";
+        QTest::newRow("set no quantity") << "set Nope 1";
+        QTest::newRow("set out of range") << "set Accv 99999";
+        QTest::newRow("set derived") << "set WD 100";
+        QTest::newRow("raw odd") << "raw 123";
+        QTest::newRow("raw not hex") << "raw 0g";
+        QTest::newRow("event code too big") << "event 70000 1";
+        QTest::newRow("too many words") << "ping pong";
+    }
+
+    void malformedTestCommand() {
+        QFETCH(QString, line);
+        QVERIFY(standIn->command(line).startsWith(QLatin1String("error ")));
+        QCOMPARE(standIn->command("ping"), QStringLiteral("ok"));
+    }
+
+    void overlongTestCommandIsRefused() {
+        const QString answer = standIn->command(QString(70000, QLatin1Char('x')));
+        QVERIFY(answer.startsWith(QLatin1String("error")));
+        QCOMPARE(standIn->command("ping"), QStringLiteral("ok"));
+    }
+
+    void dropClientsAndRawBytes() {
+        QCOMPARE(standIn->dropClients(), ClientCount);
+        QVERIFY(waitUntil([&] {
+            return std::all_of(clients.begin(), clients.end(),
+                               [](const auto& c) { return c->closedByPeer(); });
+        }));
+        QCOMPARE(standIn->clientCount(), 0);
+
+        connectClients();
+        const QByteArray raw = QByteArray::fromHex("00ff5354415400");
+        QVERIFY(standIn->sendRaw(raw));
+        QVERIFY(waitUntil([&] {
+            return std::all_of(clients.begin(), clients.end(),
+                               [&](const auto& c) { return c->bytes() == raw; });
+        }));
+        connectClients();
+    }
+
+    void clientThatSendsIsIgnored() {
+        QVERIFY(clients.front()->send("hello, instrument\n"));
+        QCOMPARE(num(call("sem_SetStigXAbs", {77})), 1.0);
+        QCOMPARE(withCode(received(), 64), (std::vector<Event>{{64, 77}}));
+        QCOMPARE(standIn->clientCount(), ClientCount);
+    }
+
+    void stalledClientDoesNotHoldUpOthers() {
+        // Never reads, with a small receive buffer: it falls behind at once.
+        StatusClient stalled(standIn->statusPort(), false, 4096);
+        QVERIFY(standIn->waitForClients(ClientCount + 1));
+
+        QByteArray block;
+        for (int i = 0; i < 2500; ++i) // 30,000 bytes of STAT messages
+            block += QByteArray::fromHex("000c535441540398000000") + char(i % 100);
+        const int blocks = 400;
+        for (int i = 0; i < blocks; ++i)
+            QVERIFY(standIn->sendRaw(block));
+
+        QTRY_COMPARE_WITH_TIMEOUT(standIn->clientCount(), ClientCount, test::WaitMs);
+        QVERIFY(waitUntil([&] {
+            return std::all_of(clients.begin(), clients.end(), [&](const auto& c) {
+                return c->bytes().size() >= qsizetype(blocks) * block.size();
+            });
+        }));
+        markAll();
+        QCOMPARE(num(call("sem_SetStigXAbs", {78})), 1.0);
+        QCOMPARE(withCode(received(), 64), (std::vector<Event>{{64, 78}}));
+    }
+
+    void callsFromSeveralThreadsKeepTheirAnswers() {
+        QCOMPARE(lib.sem_SetAccvAbs(25000), std::optional<int16_t>(1));
+        QCOMPARE(lib.sem_SetMagAbs(123456), std::optional<int16_t>(1));
+        void* so = dlopen("libcolctl32.so", RTLD_NOW);
+        QVERIFY(so);
+        const auto getAccv = reinterpret_cast<int16_t (*)()>(dlsym(so, "sem_GetAccv"));
+        const auto getMag = reinterpret_cast<int32_t (*)()>(dlsym(so, "sem_GetMag"));
+        QVERIFY(getAccv && getMag);
+        std::atomic<int> wrong{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&] {
+                for (int i = 0; i < 500; ++i)
+                    if (getAccv() != 25000 || getMag() != 123456)
+                        ++wrong;
+            });
+        for (auto& t : threads)
+            t.join();
+        QCOMPARE(wrong.load(), 0);
+    }
+
+    void everyFunctionAnswers() {
+        QVERIFY(standIn->clearCalls());
+        std::set<QString> names;
+        for (int i = 0; i < link::ColctlFunctionCount; ++i) {
+            const auto f = static_cast<link::ColctlFunction>(i);
+            const QString name = QString::fromLatin1(link::functionName(f).data(),
+                                                     qsizetype(link::functionName(f).size()));
+            QVERIFY2(test::callByName(lib, name).has_value(), qPrintable(name));
+            names.insert(name);
+        }
+        std::set<QString> answered;
+        for (const auto& c : standIn->calls())
+            answered.insert(c.function);
+        QCOMPARE(answered, names);
+        QVERIFY(lib.isLoaded(link::ColctlFile::Colctl));
+        QCOMPARE(lib.sem_SetHT(1), std::optional<int16_t>(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStandIn)
+#include "test_standin.moc"

@@ -1,0 +1,53 @@
+// Small helpers shared by the stand-in's process tests.
+#pragma once
+
+#include "status_client.h"
+
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace halvorn::test {
+
+// Run by hand, outside CTest, a test must not touch the engineer's real
+// Windows directory: it gets a scratch one, kept while the result lives.
+inline std::unique_ptr<QTemporaryDir> ensureScratchWindowsDirectory() {
+    if (!qEnvironmentVariableIsEmpty("HALVORN_WINDIR"))
+        return nullptr;
+    auto dir = std::make_unique<QTemporaryDir>();
+    qputenv("HALVORN_WINDIR", dir->path().toLocal8Bit());
+    return dir;
+}
+
+// Generous: the CI machine may be slow and loaded.
+constexpr int WaitMs = 20000;
+
+template <class F> bool waitUntil(F condition, int timeoutMs = WaitMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+// A number to compare, or a value no call answers when the call failed.
+inline double num(const std::optional<double>& v) {
+    return v ? *v : std::numeric_limits<double>::lowest();
+}
+
+inline std::vector<StatusClient::Event> withCode(const std::vector<StatusClient::Event>& events,
+                                                 int16_t code) {
+    std::vector<StatusClient::Event> out;
+    std::copy_if(events.begin(), events.end(), std::back_inserter(out),
+                 [code](const auto& e) { return e.code == code; });
+    return out;
+}
+
+} // namespace halvorn::test

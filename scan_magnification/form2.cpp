@@ -1,0 +1,847 @@
+#include "form2.h"
+
+#include "adjustment.h"
+#include "link/colctl.h"
+#include "link/event_code.h"
+#include "platform/beep.h"
+#include "platform/number_text.h"
+#include "platform/placement.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+
+namespace halvorn::larkspur {
+
+namespace {
+
+const QColor LightGreen(128, 255, 128);
+const QColor LightCyan(128, 255, 255);
+const QColor DarkBlue(0, 0, 128);
+const QColor Black(0, 0, 0);
+
+const QString Photo2Text = QStringLiteral("Photo2");
+
+// Text colour of a control; a disabled control keeps the style's grey.
+void setForeColour(QWidget* widget, const QColor& colour) {
+    QPalette p = widget->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(group, role, colour);
+    widget->setPalette(p);
+}
+
+void setBackColour(QWidget* widget, const QColor& colour) {
+    QPalette p = widget->palette();
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        p.setColor(role, colour);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+template <typename W> W* named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+void place(QWidget* widget, int left, int top, int width, int height) {
+    platform::setTwipsGeometry(*widget, left, top, width, height);
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                 int width, int height) {
+    auto* box = named(new QGroupBox(caption, parent), name);
+    place(box, left, top, width, height);
+    return box;
+}
+
+// An outer frame, its caption dark blue. The labels, options and inner frames
+// in it set their own colour; its buttons keep theirs.
+QGroupBox* outerFrame(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                      int width, int height) {
+    QGroupBox* box = frame(parent, name, caption, left, top, width, height);
+    QPalette p = box->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        for (const auto role : {QPalette::WindowText, QPalette::Text})
+            p.setColor(group, role, DarkBlue);
+    box->setPalette(p);
+    return box;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, int left, int top,
+              int width, int height) {
+    auto* l = named(new QLabel(caption, parent), name);
+    setForeColour(l, Black);
+    place(l, left, top, width, height);
+    return l;
+}
+
+QLabel* valueLabel(QWidget* parent, const char* name, int left, int top) {
+    auto* l = named(new QLabel(parent), name);
+    l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    setForeColour(l, LightCyan);
+    setBackColour(l, Black);
+    place(l, left, top, 900, 285);
+    return l;
+}
+
+QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width) {
+    auto* box = named(new QLineEdit(parent), name);
+    setForeColour(box, LightGreen);
+    setBackColour(box, Black);
+    place(box, left, top, width, 285);
+    return box;
+}
+
+platform::UpDown* spinButton(QWidget* parent, const char* name, int left, int top) {
+    auto* spin = named(new platform::UpDown(parent), name);
+    place(spin, left, top, 240, 285);
+    return spin;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                    int width, int height) {
+    auto* b = named(new QPushButton(caption, parent), name);
+    place(b, left, top, width, height);
+    return b;
+}
+
+QRadioButton* option(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                     int width) {
+    auto* o = named(new QRadioButton(caption, parent), name);
+    setForeColour(o, Black);
+    place(o, left, top, width, 240);
+    return o;
+}
+
+void unpack(const RangeLabels& labels, QLabel*& x1, QLabel*& x10, QLabel*& x100, QLabel*& x1000) {
+    x1 = labels[RangeX1];
+    x10 = labels[RangeX10];
+    x100 = labels[RangeX100];
+    x1000 = labels[RangeX1000];
+}
+
+// One of the two Mode1 axis frames: a gain and an offset box with their spin
+// buttons under their headings.
+QGroupBox* axisFrame(QWidget* parent, const char* name, const QString& caption, int top, int height,
+                     const char* gainBox, const char* gainSpin, const char* offBox,
+                     const char* offSpin, QLineEdit*& gain, platform::UpDown*& gainUpDown,
+                     QLineEdit*& off, platform::UpDown*& offUpDown) {
+    QGroupBox* box = frame(parent, name, caption, 60, top, 2772, height);
+    setForeColour(box, Black);
+    label(box, "", QStringLiteral("gain"), 120, 210, 780, 240);
+    label(box, "", QStringLiteral("offset"), 1440, 210, 780, 240);
+    gain = textBox(box, gainBox, 120, 450, 780);
+    gainUpDown = spinButton(box, gainSpin, 900, 450);
+    off = textBox(box, offBox, 1440, 450, 780);
+    offUpDown = spinButton(box, offSpin, 2220, 450);
+    return box;
+}
+
+} // namespace
+
+Form2::Form2(link::Colctl& colctl, platform::Beep& beep, platform::MessageBox& messageBox,
+             link::StatusEndpoint statusEndpoint, QWidget* parent)
+    : QWidget(parent), Winsock1(messageBox, *this, std::move(statusEndpoint)), colctl_(colctl),
+      beep_(beep) {
+    setObjectName(QStringLiteral("Form2"));
+    Winsock1.setObjectName(QStringLiteral("Winsock1"));
+    setWindowTitle(QStringLiteral("Larkspur ADJ"));
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+    platform::setTwipsSize(*this, 2910, 6915);
+    buildControls();
+    connectHandlers();
+}
+
+Form2::~Form2() = default;
+
+void Form2::buildControls() {
+    FrmAdjmode = outerFrame(this, "FrmAdjmode", QStringLiteral("Adj Mode"), 0, 15, 2892, 492);
+    Optmode1 = option(FrmAdjmode, "Optmode1", QStringLiteral(" Mode1"), 120, 195, 900);
+    Optmode2 = option(FrmAdjmode, "Optmode2", QStringLiteral(" Mode2"), 1050, 195, 900);
+    Optmode3 = option(FrmAdjmode, "Optmode3", QStringLiteral(" Mode3"), 1980, 195, 840);
+
+    Frmrange = outerFrame(this, "Frmrange", QStringLiteral("Range"), 0, 480, 2892, 492);
+    Optx1 = option(Frmrange, "Optx1", QStringLiteral("x1"), 120, 195, 600);
+    Optx10 = option(Frmrange, "Optx10", QStringLiteral("x10"), 780, 195, 660);
+    Optx100 = option(Frmrange, "Optx100", QStringLiteral("x100"), 1470, 195, 690);
+    Optx1000 = option(Frmrange, "Optx1000", QStringLiteral("x1000"), 2130, 195, 720);
+
+    Frmmag = outerFrame(this, "Frmmag", QStringLiteral("Mag"), 0, 960, 1212, 852);
+    CmbMag = named(new QComboBox(Frmmag), "CmbMag");
+    CmbMag->setEditable(true);
+    // Typed text is never completed from the list: only a pick is sent.
+    CmbMag->setCompleter(nullptr);
+    CmbMag->setEditText(QStringLiteral("CmbMag"));
+    setForeColour(CmbMag, LightGreen);
+    setBackColour(CmbMag, Black);
+    place(CmbMag, 120, 300, 972, 330);
+
+    Magmode = button(this, "Magmode", QStringLiteral("Adjust"), 1200, 1080, 612, 732);
+
+    Frmscan = outerFrame(this, "Frmscan", QStringLiteral("Scan"), 1800, 960, 1092, 852);
+    cmbscan = named(new QComboBox(Frmscan), "cmbscan");
+    cmbscan->addItems({QStringLiteral("Scan1"), QStringLiteral("Scan2"), QStringLiteral("Scan3"),
+                       QStringLiteral("Photo1"), Photo2Text, QStringLiteral("Photo3")});
+    cmbscan->setCurrentIndex(-1);
+    setForeColour(cmbscan, LightGreen);
+    setBackColour(cmbscan, Black);
+    place(cmbscan, 120, 210, 855, 315);
+    Cmdscanreset = button(Frmscan, "Cmdscanreset", QStringLiteral("reset"), 120, 540, 855, 240);
+
+    // The range tables: headings, one row per range, the boxes of the selected
+    // range below.
+    const std::array<int, RangeCount> rowTop = {480, 840, 1200, 1560};
+    const std::array<QString, RangeCount> rangeCaption = {
+        QStringLiteral("x1"), QStringLiteral("x10"), QStringLiteral("x100"),
+        QStringLiteral("x1000")};
+    auto rangeTable = [&](QGroupBox* box, const std::array<const char*, RangeCount>& headings,
+                          const std::array<const char*, RangeCount>& gainNames,
+                          const std::array<const char*, RangeCount>& offNames,
+                          std::array<QLabel*, RangeCount>& headingLabels, RangeLabels& gain,
+                          RangeLabels& off) {
+        label(box, "", QStringLiteral("gain"), 600, 210, 900, 240);
+        label(box, "", QStringLiteral("offset"), 1800, 210, 900, 240);
+        for (size_t r = 0; r < RangeCount; ++r) {
+            headingLabels[r] = label(box, headings[r], rangeCaption[r], 90, rowTop[r], 495, 285);
+            gain[r] = valueLabel(box, gainNames[r], 600, rowTop[r]);
+            off[r] = valueLabel(box, offNames[r], 1800, rowTop[r]);
+        }
+    };
+
+    Frmvert = outerFrame(this, "Frmvert", QStringLiteral("VERT"), 0, 1830, 2892, 2292);
+    std::array<QLabel*, RangeCount> vertHeadings{};
+    rangeTable(Frmvert, {"Label10", "Label9", "Label8", "Label7"},
+               {"Lblvertgain1", "Lblvertgain10", "Lblvertgain100", "Lblvertgain1000"},
+               {"Lblvertoff1", "Lblvertoff10", "Lblvertoff100", "Lblvertoff1000"}, vertHeadings,
+               vertGainLabels_, vertOffLabels_);
+    unpack(vertGainLabels_, Lblvertgain1, Lblvertgain10, Lblvertgain100, Lblvertgain1000);
+    unpack(vertOffLabels_, Lblvertoff1, Lblvertoff10, Lblvertoff100, Lblvertoff1000);
+    Label10 = vertHeadings[0];
+    Label9 = vertHeadings[1];
+    Label8 = vertHeadings[2];
+    Label7 = vertHeadings[3];
+    Txtvertgain = textBox(Frmvert, "Txtvertgain", 600, 1920, 660);
+    updVertgain = spinButton(Frmvert, "updVertgain", 1260, 1920);
+    Txtvertoff = textBox(Frmvert, "Txtvertoff", 1800, 1920, 660);
+    updVertoff = spinButton(Frmvert, "updVertoff", 2460, 1920);
+
+    Frmhor = outerFrame(this, "Frmhor", QStringLiteral("HOR"), 0, 4170, 2892, 2292);
+    std::array<QLabel*, RangeCount> horHeadings{};
+    rangeTable(Frmhor, {"Label3", "Label4", "Label5", "Label6"},
+               {"Lblhorgain1", "Lblhorgain10", "Lblhorgain100", "Lblhorgain1000"},
+               {"Lblhoroff1", "Lblhoroff10", "Lblhoroff100", "Lblhoroff1000"}, horHeadings,
+               horGainLabels_, horOffLabels_);
+    unpack(horGainLabels_, Lblhorgain1, Lblhorgain10, Lblhorgain100, Lblhorgain1000);
+    unpack(horOffLabels_, Lblhoroff1, Lblhoroff10, Lblhoroff100, Lblhoroff1000);
+    Label3 = horHeadings[0];
+    Label4 = horHeadings[1];
+    Label5 = horHeadings[2];
+    Label6 = horHeadings[3];
+    Txthorgain = textBox(Frmhor, "Txthorgain", 600, 1920, 660);
+    updHorgain = spinButton(Frmhor, "updHorgain", 1260, 1920);
+    Txthoroff = textBox(Frmhor, "Txthoroff", 1800, 1920, 660);
+    updHoroff = spinButton(Frmhor, "updHoroff", 2460, 1920);
+
+    // The Mode1 panels lie over the range tables: Vert above Hor, PRESET left
+    // of CANCEL at the bottom.
+    FraWaveAdj =
+        outerFrame(this, "FraWaveAdj", QStringLiteral("Wave form Adj"), 0, 1830, 2892, 2652);
+    FraWaveVERT =
+        axisFrame(FraWaveAdj, "FraWaveVERT", QStringLiteral("Vert"), 240, 1020, "TxtWaveVERTgain",
+                  "updWaveVERTgain", "TxtWaveVERToff", "updWaveVERToff", TxtWaveVERTgain,
+                  updWaveVERTgain, TxtWaveVERToff, updWaveVERToff);
+    Lblmess = label(FraWaveVERT, "Lblmess", QStringLiteral("scan gen b.KT58206 TP9"), 120, 765,
+                    2520, 210);
+    FraWaveHOR = axisFrame(FraWaveAdj, "FraWaveHOR", QStringLiteral("Hor"), 1290, 1020,
+                           "TxtWaveHORgain", "updWaveHORgain", "TxtWaveHORoff", "updWaveHORoff",
+                           TxtWaveHORgain, updWaveHORgain, TxtWaveHORoff, updWaveHORoff);
+    label(FraWaveHOR, "", QStringLiteral("scan gen b.KT58206 TP10"), 120, 765, 2520, 210);
+    CmdWavePRE = button(FraWaveAdj, "CmdWavePRE", QStringLiteral("PRESET"), 120, 2370, 1212, 252);
+    CmdWaveCAN = button(FraWaveAdj, "CmdWaveCAN", QStringLiteral("CANCEL"), 1560, 2370, 1212, 252);
+    FraWaveAdj->setEnabled(false);
+
+    FraMagAdj = outerFrame(this, "FraMagAdj", QStringLiteral("Mag Adj"), 0, 4470, 2892, 2412);
+    FraMagVERT = axisFrame(FraMagAdj, "FraMagVERT", QStringLiteral("Vert"), 240, 870,
+                           "TxtMagVERTgain", "updMagVERTgain", "TxtMagVERToff", "updMagVERToff",
+                           TxtMagVERTgain, updMagVERTgain, TxtMagVERToff, updMagVERToff);
+    FraMagHOR = axisFrame(FraMagAdj, "FraMagHOR", QStringLiteral("Hor"), 1140, 870, "TxtMagHORgain",
+                          "updMagHORgain", "TxtMagHORoff", "updMagHORoff", TxtMagHORgain,
+                          updMagHORgain, TxtMagHORoff, updMagHORoff);
+    CmdMagPRE = button(FraMagAdj, "CmdMagPRE", QStringLiteral("PRESET"), 120, 2100, 1212, 252);
+    CmdMagCAN = button(FraMagAdj, "CmdMagCAN", QStringLiteral("CANCEL"), 1560, 2100, 1212, 252);
+
+    Cmdpreset = button(this, "Cmdpreset", QStringLiteral("PRESET"), 120, 6480, 1212, 372);
+    Cmdcansel = button(this, "Cmdcansel", QStringLiteral("CANCEL"), 1560, 6480, 1212, 372);
+
+    entries_ = {{
+        {Txthorgain, updHorgain, Group::Main, Quantity::HorGain},
+        {Txthoroff, updHoroff, Group::Main, Quantity::HorOffset},
+        {Txtvertgain, updVertgain, Group::Main, Quantity::VertGain},
+        {Txtvertoff, updVertoff, Group::Main, Quantity::VertOffset},
+        {TxtMagHORgain, updMagHORgain, Group::MagPanel, Quantity::HorGain},
+        {TxtMagHORoff, updMagHORoff, Group::MagPanel, Quantity::HorOffset},
+        {TxtMagVERTgain, updMagVERTgain, Group::MagPanel, Quantity::VertGain},
+        {TxtMagVERToff, updMagVERToff, Group::MagPanel, Quantity::VertOffset},
+        {TxtWaveHORgain, updWaveHORgain, Group::WavePanel, Quantity::HorGain},
+        {TxtWaveHORoff, updWaveHORoff, Group::WavePanel, Quantity::HorOffset},
+        {TxtWaveVERTgain, updWaveVERTgain, Group::WavePanel, Quantity::VertGain},
+        {TxtWaveVERToff, updWaveVERToff, Group::WavePanel, Quantity::VertOffset},
+    }};
+}
+
+void Form2::connectHandlers() {
+    // An option selected in code runs its click only when it was not selected;
+    // where a selection runs again, the code says so.
+    modeGroup_ = new platform::OptionGroup(platform::SelectRun::OnChange, this);
+    modeGroup_->add(Optmode1, [this] { Optmode1_Click(); });
+    modeGroup_->add(Optmode2, [this] { Optmode2_Click(); });
+    modeGroup_->add(Optmode3, [this] { Optmode3_Click(); });
+
+    rangeGroup_ = new platform::OptionGroup(platform::SelectRun::OnChange, this);
+    for (QRadioButton* o : {Optx1, Optx10, Optx100, Optx1000}) {
+        const auto range = static_cast<int16_t>(rangeGroup_->count());
+        rangeGroup_->add(o, [this, range] { Optx_Click(range); });
+    }
+
+    // The scan-speed index comes back from the instrument as an event; running
+    // the click again for the entry already shown would send it once more.
+    scanSelection_ = new platform::ComboSelection(
+        cmbscan, platform::SelectRun::OnChange, [this] { cmbscan_Click(); }, this);
+    new platform::ComboSelection(
+        CmbMag, platform::SelectRun::OnChange, [this] { CmbMag_Click(); }, this);
+
+    connect(Cmdpreset, &QPushButton::clicked, this, &Form2::Cmdpreset_Click);
+    connect(Cmdcansel, &QPushButton::clicked, this, &Form2::Cmdcansel_Click);
+    connect(CmdMagPRE, &QPushButton::clicked, this, &Form2::CmdMagPRE_Click);
+    connect(CmdWavePRE, &QPushButton::clicked, this, &Form2::CmdWavePRE_Click);
+    connect(CmdMagCAN, &QPushButton::clicked, this, &Form2::CmdMagCAN_Click);
+    connect(CmdWaveCAN, &QPushButton::clicked, this, &Form2::CmdWaveCAN_Click);
+    connect(Cmdscanreset, &QPushButton::clicked, this, &Form2::Cmdscanreset_Click);
+    connect(Magmode, &QPushButton::clicked, this, &Form2::Magmode_Click);
+
+    for (const Entry& entry : entries_) {
+        connect(entry.box, &QLineEdit::returnPressed, this, [this, &entry] {
+            int16_t key = 13;
+            Entry_KeyPress(entry, key);
+        });
+        connect(entry.spin, &platform::UpDown::changed, this,
+                [this, &entry] { Entry_Change(entry); });
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Start and end
+
+void Form2::Form_Load() {
+    platform::makeTopmost(*this);
+    platform::moveToBottomRight(*this);
+    placeOnShow_ = !isVisible();
+    Winsock1.connectToService();
+    if (const auto r = colctl_.sem_SetLarkspurAdj(1))
+        SemResult = *r;
+    MakeMagTable();
+    if (const auto r = colctl_.sem_SetLarkspurAdjMode(0))
+        SemResult = *r;
+    modeGroup_->select(Optmode1);
+    Optmode1_Click();
+}
+
+void Form2::Form_Unload() {
+    unloadAdjustment(colctl_, SemResult);
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Form_Unload();
+}
+
+void Form2::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (placeOnShow_) {
+        placeOnShow_ = false;
+        platform::moveToBottomRight(*this);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Status events
+
+void Form2::SemProc(int32_t& lval, int16_t& ival) {
+    switch (ival) {
+    case link::EV_MAGNIFICATION:
+        CmbMag->setEditText(platform::numberText(lval));
+        applyPanelRule(shownMag(), cmbscan->currentIndex());
+        break;
+    case link::EV_SCAN_SPEED_INDEX: {
+        // The list cannot show another index, and it must not go back to the
+        // instrument.
+        if (lval < 0 || lval >= cmbscan->count())
+            return;
+        const auto speed = static_cast<int16_t>(lval);
+        scanSelection_->select(speed);
+        applyPanelRule(shownMag(), AdjMode == 0 ? speed : cmbscan->currentIndex());
+        if (AdjMode == 1 || AdjMode == 2)
+            ShowAllData();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+void Form2::Cmdpreset_Click() {
+    if (const auto r = colctl_.sem_PresetLarkspurAdjData(AdjMode == 1 ? 1 : 0))
+        SemResult = *r;
+}
+
+void Form2::Cmdcansel_Click() {
+    // A cancel that cannot be called ends the handler: nothing was discarded,
+    // so nothing needs reading again.
+    if (AdjMode == 1 && !colctl_.sem_CancelLarkspurAdjData(1))
+        return;
+    if (AdjMode == 2 && !colctl_.sem_CancelLarkspurAdjData(0))
+        return;
+    ShowAllData();
+}
+
+void Form2::CmdMagPRE_Click() {
+    if (!scanAtPhoto2() || !magWithinRange(shownMag(), RangeX10))
+        return;
+    if (const auto r = colctl_.sem_PresetLarkspurAdjData(1))
+        SemResult = *r;
+}
+
+void Form2::CmdWavePRE_Click() {
+    if (!scanAtPhoto2() || !magWithinRange(shownMag(), RangeX10))
+        return;
+    if (const auto r = colctl_.sem_PresetLarkspurAdjData(0))
+        SemResult = *r;
+}
+
+void Form2::CmdMagCAN_Click() {
+    colctl_.sem_CancelLarkspurAdjData(1);
+    VertGainSpin = 0;
+    readIntoBox(TxtMagVERTgain, Target::MagCircuit, Quantity::VertGain, MagRange, 0);
+    VertOffSpin = 0;
+    readIntoBox(TxtMagVERToff, Target::MagCircuit, Quantity::VertOffset, MagRange, 0);
+    HorGainSpin = 0;
+    readIntoBox(TxtMagHORgain, Target::MagCircuit, Quantity::HorGain, MagRange, 0);
+    HorOffSpin = 0;
+    readIntoBox(TxtMagHORoff, Target::MagCircuit, Quantity::HorOffset, MagRange, 0);
+}
+
+void Form2::CmdWaveCAN_Click() {
+    colctl_.sem_CancelLarkspurAdjData(0);
+    const Target t = Target::ScanGenerator;
+    VertGainSpin = 0;
+    readIntoBox(TxtWaveVERTgain, t, Quantity::VertGain, MagRange, ScanSpeedIndex);
+    VertOffSpin = 0;
+    readIntoBox(TxtWaveVERToff, t, Quantity::VertOffset, MagRange, ScanSpeedIndex);
+    HorGainSpin = 0;
+    readIntoBox(TxtWaveHORgain, t, Quantity::HorGain, MagRange, ScanSpeedIndex);
+    HorOffSpin = 0;
+    readIntoBox(TxtWaveHORoff, t, Quantity::HorOffset, MagRange, ScanSpeedIndex);
+}
+
+void Form2::Cmdscanreset_Click() {
+    scanReset(colctl_, SemResult);
+}
+
+void Form2::Magmode_Click() {
+    colctl_.sem_SetLarkspurAdjPresetMode();
+}
+
+// ---------------------------------------------------------------------------
+// Mode selection
+
+void Form2::highlightModeOption(QRadioButton* selected) {
+    for (QRadioButton* o : {Optmode1, Optmode2, Optmode3})
+        setForeColour(o, o == selected ? DarkBlue : Black);
+}
+
+void Form2::Optmode1_Click() {
+    AdjMode = 0;
+    if (const auto r = colctl_.sem_SetLarkspurAdjMode(0))
+        SemResult = *r;
+    highlightModeOption(Optmode1);
+
+    // Mode1 adjusts the x10 range; the range options keep what they show.
+    MagRange = RangeX10;
+    if (const auto r = colctl_.sem_SetMagRange(RangeX10))
+        SemResult = *r;
+    RangeMagList(RangeX10);
+    if (const auto m = colctl_.sem_GetMag())
+        LastMag = *m;
+    CmbMag->setEditText(platform::numberText(LastMag));
+
+    // The scan generator is adjusted here at Photo2, whatever the list shows.
+    const Target wave = Target::ScanGenerator;
+    readIntoBox(TxtWaveHORgain, wave, Quantity::HorGain, MagRange, Photo2);
+    readIntoBox(TxtWaveHORoff, wave, Quantity::HorOffset, MagRange, Photo2);
+    readIntoBox(TxtWaveVERTgain, wave, Quantity::VertGain, MagRange, Photo2);
+    readIntoBox(TxtWaveVERToff, wave, Quantity::VertOffset, MagRange, Photo2);
+    const Target mag = Target::MagCircuit;
+    readIntoBox(TxtMagHORgain, mag, Quantity::HorGain, MagRange, 0);
+    readIntoBox(TxtMagHORoff, mag, Quantity::HorOffset, MagRange, 0);
+    readIntoBox(TxtMagVERTgain, mag, Quantity::VertGain, MagRange, 0);
+    readIntoBox(TxtMagVERToff, mag, Quantity::VertOffset, MagRange, 0);
+
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Cmdpreset, Cmdcansel, Frmrange, Frmvert, Frmhor})
+        w->hide();
+    FraWaveAdj->show();
+    FraMagAdj->show();
+
+    selectInstrumentScanSpeed();
+    enableMode1Panels(scanAtPhoto2() && magWithinRange(shownMag(), RangeX10));
+}
+
+void Form2::Optmode2_Click() {
+    enterRangeMode(1);
+}
+
+void Form2::Optmode3_Click() {
+    enterRangeMode(2);
+}
+
+void Form2::enterRangeMode(int16_t mode) {
+    Frmrange->show();
+    highlightModeOption(mode == 1 ? Optmode2 : Optmode3);
+    AdjMode = mode;
+    if (const auto r = colctl_.sem_SetLarkspurAdjMode(mode))
+        SemResult = *r;
+
+    // Every range is selected in turn, x1 last, to fill the table.
+    const Target target = mode == 1 ? Target::MagCircuit : Target::ScanGenerator;
+    for (const int16_t range : {RangeX10, RangeX100, RangeX1000, RangeX1})
+        ShowRangeData(range, target);
+
+    if (const auto m = colctl_.sem_GetMag())
+        LastMag = *m;
+    CmbMag->setEditText(platform::numberText(LastMag));
+    // The x10 range is adjusted in Mode1 for the magnification circuit.
+    Optx10->setEnabled(mode != 1);
+    fillRangeBoxes();
+
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Cmdpreset, Cmdcansel, Frmrange, Frmvert, Frmhor})
+        w->show();
+    FraWaveAdj->hide();
+    FraMagAdj->hide();
+
+    selectInstrumentScanSpeed();
+    const bool inX1 = magWithinRange(shownMag(), RangeX1);
+    enableRangeTable(inX1 && (mode == 1 ? scanAtPhoto2() : !scanAtPhoto2()));
+}
+
+// ---------------------------------------------------------------------------
+// Range selection
+
+void Form2::Optx_Click(int16_t range) {
+    if (const auto r = colctl_.sem_SetMagRange(range))
+        SemResult = *r;
+    MagRange = range;
+
+    const std::array<QLabel*, RangeCount> vertHeadings = {Label10, Label9, Label8, Label7};
+    const std::array<QLabel*, RangeCount> horHeadings = {Label3, Label4, Label5, Label6};
+    for (int r = 0; r < RangeCount; ++r)
+        setForeColour(rangeGroup_->button(r), r == range ? DarkBlue : Black);
+
+    RangeMagList(range);
+    if (const auto m = colctl_.sem_GetMag())
+        LastMag = *m;
+    CmbMag->setEditText(platform::numberText(LastMag));
+    fillRangeBoxes();
+
+    for (size_t r = 0; r < RangeCount; ++r) {
+        const bool selected = int(r) == range;
+        setForeColour(vertHeadings[r], selected ? DarkBlue : Black);
+        setForeColour(horHeadings[r], selected ? DarkBlue : Black);
+        for (QLabel* l : {vertHeadings[r], horHeadings[r], vertGainLabels_[r], vertOffLabels_[r],
+                          horGainLabels_[r], horOffLabels_[r]})
+            l->setEnabled(selected);
+    }
+
+    if (AdjMode == 1 || AdjMode == 2)
+        applyPanelRule(shownMag(), cmbscan->currentIndex());
+}
+
+void Form2::fillRangeBoxes() {
+    const Target target = AdjMode == 1 ? Target::MagCircuit : Target::ScanGenerator;
+    readIntoBox(Txthorgain, target, Quantity::HorGain, MagRange, ScanSpeedIndex);
+    readIntoBox(Txthoroff, target, Quantity::HorOffset, MagRange, ScanSpeedIndex);
+    readIntoBox(Txtvertgain, target, Quantity::VertGain, MagRange, ScanSpeedIndex);
+    readIntoBox(Txtvertoff, target, Quantity::VertOffset, MagRange, ScanSpeedIndex);
+}
+
+// ---------------------------------------------------------------------------
+// Magnification and scan speed
+
+void Form2::CmbMag_Click() {
+    const double mag = shownMag();
+    if (magWithinRange(mag, MagRange)) {
+        const auto r = colctl_.sem_SetMagAbs(static_cast<int32_t>(platform::roundHalfEven(mag)));
+        if (r)
+            SemResult = *r;
+        if (!r || *r == 0) {
+            beep_.beep();
+            CmbMag->setEditText(platform::numberText(LastMag));
+        }
+    }
+    // The magnification is tested when the instrument reports it.
+    if (AdjMode == 1)
+        enableRangeTable(cmbscan->currentIndex() == Photo2);
+    else if (AdjMode == 2)
+        enableRangeTable(cmbscan->currentIndex() != Photo2);
+}
+
+void Form2::cmbscan_Click() {
+    ScanSpeedIndex = static_cast<int16_t>(cmbscan->currentIndex());
+    if (const auto r = colctl_.sem_SetScanSpeedEx(ScanSpeedIndex))
+        SemResult = *r;
+    const bool photo2 = scanAtPhoto2();
+    switch (AdjMode) {
+    case 0:
+        enableMode1Panels(photo2);
+        break;
+    case 1:
+        enableRangeTable(photo2);
+        break;
+    case 2:
+        enableRangeTable(!photo2);
+        break;
+    default:
+        break;
+    }
+}
+
+void Form2::selectInstrumentScanSpeed() {
+    const auto speed = colctl_.sem_GetScanSpeedEx();
+    // Without a speed read there is nothing to select: what SemResult held
+    // before is no scan speed.
+    if (!speed)
+        return;
+    SemResult = *speed;
+    scanSelection_->select(SemResult);
+}
+
+// ---------------------------------------------------------------------------
+// Enabling
+
+double Form2::shownMag() const {
+    return platform::leadingNumber(CmbMag->currentText());
+}
+
+bool Form2::scanAtPhoto2() const {
+    return cmbscan->currentText() == Photo2Text;
+}
+
+void Form2::enableMode1Panels(bool enabled) {
+    FraWaveAdj->setEnabled(enabled);
+    FraMagAdj->setEnabled(enabled);
+}
+
+void Form2::enableRangeTable(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Frmvert, Frmhor, Cmdpreset, Cmdcansel})
+        w->setEnabled(enabled);
+}
+
+void Form2::applyPanelRule(double mag, int speed) {
+    switch (AdjMode) {
+    case 0:
+        enableMode1Panels(magWithinRange(mag, RangeX10) && speed == Photo2);
+        break;
+    case 1:
+        enableRangeTable(magWithinRange(mag, MagRange) && speed == Photo2);
+        break;
+    case 2:
+        enableRangeTable(magWithinRange(mag, MagRange) && speed != Photo2);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Magnification table and range data display
+
+void Form2::MakeMagTable() {
+    magTable_.emplace();
+}
+
+void Form2::RangeMagList(int range) {
+    if (magTable_)
+        fillRangeList(*CmbMag, *magTable_, range);
+}
+
+void Form2::readIntoBox(QLineEdit* box, Target target, Quantity quantity, int16_t range,
+                        int16_t speed) {
+    readValue(colctl_, target, quantity, range, speed, SemResult);
+    box->setText(platform::numberText(SemResult));
+}
+
+std::array<QuantityDisplay, 4> Form2::rangeTable(std::array<Quantity, 4> order) {
+    std::array<QuantityDisplay, 4> table{};
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Quantity q = order[i];
+        switch (q) {
+        case Quantity::HorGain:
+            table[i] = {q, Txthorgain, horGainLabels_, &HorGainSpin};
+            break;
+        case Quantity::HorOffset:
+            table[i] = {q, Txthoroff, horOffLabels_, &HorOffSpin};
+            break;
+        case Quantity::VertGain:
+            table[i] = {q, Txtvertgain, vertGainLabels_, &VertGainSpin};
+            break;
+        case Quantity::VertOffset:
+            table[i] = {q, Txtvertoff, vertOffLabels_, &VertOffSpin};
+            break;
+        }
+    }
+    return table;
+}
+
+bool Form2::ShowRangeData(int16_t range, Target target) {
+    rangeGroup_->select(range);
+    Optx_Click(range);
+    const auto table = rangeTable(
+        {Quantity::HorGain, Quantity::HorOffset, Quantity::VertGain, Quantity::VertOffset});
+    return showRangeValues(colctl_, target, MagRange, ScanSpeedIndex, table, SemResult);
+}
+
+bool Form2::ShowAllData() {
+    if (AdjMode != 1 && AdjMode != 2)
+        return true;
+    const auto table = rangeTable(
+        {Quantity::VertGain, Quantity::VertOffset, Quantity::HorGain, Quantity::HorOffset});
+    const Target target = AdjMode == 1 ? Target::MagCircuit : Target::ScanGenerator;
+    return showAllValues(colctl_, target, MagRange, ScanSpeedIndex, table, SemResult);
+}
+
+// ---------------------------------------------------------------------------
+// Gain and offset entry
+
+std::optional<Target> Form2::entryTarget(const Entry& entry) const {
+    switch (entry.group) {
+    case Group::Main:
+        if (AdjMode == 1)
+            return Target::MagCircuit;
+        if (AdjMode == 2)
+            return Target::ScanGenerator;
+        return std::nullopt;
+    case Group::MagPanel:
+        return Target::MagCircuit;
+    case Group::WavePanel:
+        return Target::ScanGenerator;
+    }
+    return std::nullopt;
+}
+
+int16_t& Form2::spinValue(Quantity quantity) {
+    switch (quantity) {
+    case Quantity::HorGain:
+        return HorGainSpin;
+    case Quantity::HorOffset:
+        return HorOffSpin;
+    case Quantity::VertGain:
+        return VertGainSpin;
+    case Quantity::VertOffset:
+        break;
+    }
+    return VertOffSpin;
+}
+
+QLabel* Form2::rangeLabel(Quantity quantity) const {
+    if (MagRange < 0 || MagRange >= RangeCount)
+        return nullptr;
+    const auto r = static_cast<size_t>(MagRange);
+    switch (quantity) {
+    case Quantity::HorGain:
+        return horGainLabels_[r];
+    case Quantity::HorOffset:
+        return horOffLabels_[r];
+    case Quantity::VertGain:
+        return vertGainLabels_[r];
+    case Quantity::VertOffset:
+        break;
+    }
+    return vertOffLabels_[r];
+}
+
+void Form2::Entry_KeyPress(const Entry& entry, int16_t& KeyAscii) {
+    if (KeyAscii != 13)
+        return;
+    const auto target = entryTarget(entry);
+    if (!target)
+        return;
+    const int16_t limit = upperLimit(*target);
+
+    // A value outside the quantity's range is limited, not refused.
+    const double typed = platform::leadingNumber(entry.box->text());
+    if (typed >= limit)
+        entry.box->setText(QString::number(limit));
+    else if (typed <= 0)
+        entry.box->setText(QStringLiteral("0"));
+
+    // Within 0 .. limit now, so it fits.
+    const auto value = platform::toInt16(platform::leadingNumber(entry.box->text()));
+    const auto r = setValue(colctl_, *target, entry.quantity, value.value_or(0));
+    if (r)
+        SemResult = *r;
+    if (r != int16_t{1}) {
+        beep_.beep();
+        return;
+    }
+    readValue(colctl_, *target, entry.quantity, MagRange, ScanSpeedIndex, SemResult);
+    spinValue(entry.quantity) = 0;
+    if (entry.group == Group::Main)
+        if (QLabel* l = rangeLabel(entry.quantity))
+            l->setText(entry.box->text());
+}
+
+void Form2::Entry_Change(const Entry& entry) {
+    const bool up = entry.spin->value() == 1;
+    const auto target = entryTarget(entry);
+    if (!target)
+        return;
+    const int16_t limit = upperLimit(*target);
+
+    // Each direction is limited only on its own side. A box value whose next
+    // step does not fit 16 bits leaves the work value as it was.
+    int16_t& work = spinValue(entry.quantity);
+    const double shown = platform::leadingNumber(entry.box->text());
+    if (const auto next = platform::toInt16(shown + (up ? 1 : -1)))
+        work = *next;
+    if (up && work >= limit)
+        work = limit;
+    if (!up && work <= 0)
+        work = 0;
+    entry.box->setText(platform::numberText(work));
+
+    // The instrument steps from its own value, also at the limit.
+    const auto r = stepValue(colctl_, *target, entry.quantity, up ? 1 : -1);
+    if (r)
+        SemResult = *r;
+    if (r != int16_t{1}) {
+        beep_.beep();
+        return;
+    }
+    readValue(colctl_, *target, entry.quantity, MagRange, ScanSpeedIndex, SemResult);
+    if (entry.group == Group::Main)
+        if (QLabel* l = rangeLabel(entry.quantity))
+            l->setText(entry.box->text());
+}
+
+} // namespace halvorn::larkspur

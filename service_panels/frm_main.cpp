@@ -1,0 +1,170 @@
+#include "service_panels/frm_main.h"
+
+#include "platform/placement.h"
+#include "service_panels/panels.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace halvorn::service_panels {
+
+namespace {
+
+constexpr int Width = 2955; // twips
+constexpr int Height = 690; // twips
+
+template <typename P> ServicePanel* create(const PanelServices& services, QAction* item) {
+    return new P(services, item);
+}
+
+struct ToolItem {
+    const char* name;
+    const char* caption;
+    const design::Panel& panel;
+    ServicePanel* (*create)(const PanelServices&, QAction*);
+};
+
+// In menu order, which is also the order in which the unload closes them.
+const ToolItem ToolItems[] = {
+    {"mnuT_OL", "OL", frmOL::Design, create<frmOL>},
+    {"mnuT_CL", "CL/Spot size", frmCL::Design, create<frmCL>},
+    {"mnuT_Stigma", "STIGMATOR", frmStigma::Design, create<frmStigma>},
+    {"mnuT_AFC", "AFC", frmAFC::Design, create<frmAFC>},
+    {"mnuT_Gun", "GUN Alignment", frmGun::Design, create<frmGun>},
+    {"mnuT_LC", "L.C/Filament", frmLC::Design, create<frmLC>},
+    {"mnuT_Tone", "CONT/BRIT", frmTone::Design, create<frmTone>},
+    {"mnuT_Z", "Z-Sensor", frmZSensor::Design, create<frmZSensor>},
+    {"mnuT_FShift", "FINE Shift", frmFShift::Design, create<frmFShift>},
+};
+
+QMenu* addMenu(QMenuBar* bar, const char* name, const char* caption) {
+    QMenu* menu = bar->addMenu(QString::fromLatin1(caption));
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+QAction* addItem(QMenu* menu, const char* name, const char* caption) {
+    QAction* item = menu->addAction(QString::fromLatin1(caption));
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+}
+
+QAction* addTool(QMenu* menu, int index) {
+    QAction* item = addItem(menu, ToolItems[index].name, ToolItems[index].caption);
+    item->setCheckable(true);
+    return item;
+}
+
+} // namespace
+
+frmMain::frmMain(link::Colctl& colctl, platform::Beep& beep, platform::MessageBox& messageBox,
+                 link::StatusEndpoint status)
+    : mnuFile(addMenu(menuBar(), "mnuFile", "&File")),
+      mnuF_Exit(addItem(mnuFile, "mnuF_Exit", "E&xit")),
+      mnuTools(addMenu(menuBar(), "mnuTools", "&Tools")), mnuT_OL(addTool(mnuTools, 0)),
+      mnuT_CL(addTool(mnuTools, 1)), mnuT_Stigma(addTool(mnuTools, 2)),
+      mnuT_AFC(addTool(mnuTools, 3)), mnuT_Gun(addTool(mnuTools, 4)), mnuT_LC(addTool(mnuTools, 5)),
+      mnuT_Tone(addTool(mnuTools, 6)), mnuT_Z(addTool(mnuTools, 7)),
+      mnuT_FShift(addTool(mnuTools, 8)), services_{colctl, beep, messageBox, openFlags_,
+                                                   std::move(status)} {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("bracken Status Menu"));
+    const std::array<QAction*, ToolCount> items{
+        mnuT_OL, mnuT_CL, mnuT_Stigma, mnuT_AFC, mnuT_Gun, mnuT_LC, mnuT_Tone, mnuT_Z, mnuT_FShift};
+    for (int i = 0; i < ToolCount; ++i) {
+        tools_[i].item = items[i];
+        connect(items[i], &QAction::triggered, this, [this, item = items[i]](bool checked) {
+            // The click has toggled the mark already; the handler decides by
+            // the mark as it was.
+            item->setChecked(!checked);
+            mnuTools_Click(item);
+        });
+    }
+    connect(mnuF_Exit, &QAction::triggered, this, &frmMain::mnuF_Exit_Click);
+}
+
+frmMain::~frmMain() {
+    for (Tool& tool : tools_)
+        delete tool.panel.data();
+}
+
+void frmMain::Form_Load() {
+    platform::makeTopmost(*this);
+    platform::setTwipsSize(*this, Width, Height);
+    designSize_ = size();
+    platform::moveToTopRight(*this);
+    loaded_ = true;
+}
+
+void frmMain::mnuTools_Click(QAction* item) {
+    Tool* tool = toolOf(item);
+    if (!tool)
+        return;
+    if (item->isChecked()) {
+        if (tool->panel)
+            tool->panel->close();
+        item->setChecked(false);
+        return;
+    }
+    // Each opening is a fresh window that connects and reads its values anew.
+    const ToolItem& design = ToolItems[tool - tools_.data()];
+    ServicePanel* panel = design.create(services_, item);
+    tool->panel = panel;
+    panel->Form_Load();
+    panel->show();
+    item->setChecked(true);
+}
+
+void frmMain::mnuF_Exit_Click() {
+    close();
+}
+
+ServicePanel* frmMain::panel(const QAction* item) const {
+    const Tool* tool = toolOf(item);
+    return tool ? tool->panel.data() : nullptr;
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::Form_Unload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    for (int i = 0; i < ToolCount; ++i)
+        if (openFlags_.*ToolItems[i].panel.openFlag && tools_[i].panel)
+            tools_[i].panel->close();
+    QCoreApplication::quit();
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The load placed the window by its own size; now the frame is known.
+    if (loaded_ && !shown_)
+        platform::moveToTopRight(*this);
+    shown_ = true;
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (loaded_)
+        limitToDesignSize(*this, designSize_);
+}
+
+frmMain::Tool* frmMain::toolOf(const QAction* item) {
+    for (Tool& tool : tools_)
+        if (tool.item == item)
+            return &tool;
+    return nullptr;
+}
+
+const frmMain::Tool* frmMain::toolOf(const QAction* item) const {
+    return const_cast<frmMain*>(this)->toolOf(item);
+}
+
+} // namespace halvorn::service_panels

@@ -1,0 +1,250 @@
+#include "frm_borage.h"
+
+#include "platform/placement.h"
+#include "platform/process_start.h"
+#include "platform/profile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QShowEvent>
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace halvorn::setup {
+
+namespace {
+
+const QString AppName = QStringLiteral("borage");
+const QString ListFile = QStringLiteral("borage.ini");
+
+// The picture of a program file without an icon: a small window.
+QPixmap defaultPicture() {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.fillRect(1, 2, 14, 12, Qt::white);
+    painter.fillRect(1, 2, 14, 3, QColor(0, 0, 128));
+    painter.setPen(Qt::black);
+    painter.drawRect(1, 2, 13, 11);
+    return picture;
+}
+
+// A program's icon is the picture file of its name beside it:
+// /opt/suite/harrow has /opt/suite/harrow.png. Null when there is none.
+QPixmap iconOf(const QString& program) {
+    if (program.isEmpty())
+        return {};
+    const QFileInfo file(program);
+    QPixmap icon;
+    if (!icon.load(file.dir().filePath(file.completeBaseName() + QStringLiteral(".png"))))
+        return {};
+    return icon;
+}
+
+} // namespace
+
+ProgramToolbar::ProgramToolbar(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QToolButton* ProgramToolbar::addButton(const QPixmap& image, const QString& title, int entry) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("Button%1").arg(entry));
+    button->setProperty("entry", entry);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setIcon(QIcon(image));
+    button->setIconSize(image.size());
+    // The title on the button and as its tip.
+    button->setText(title);
+    button->setToolTip(button->text());
+    connect(button, &QToolButton::clicked, this, [this, button] { emit buttonClicked(button); });
+    m_buttons.push_back(button);
+    // Measured with the style and font it will be shown with.
+    button->ensurePolished();
+    button->show();
+    layoutButtons();
+    updateGeometry();
+    return button;
+}
+
+QToolButton* ProgramToolbar::button(int index) const {
+    if (index < 1 || index > buttonCount())
+        return nullptr;
+    return m_buttons[std::size_t(index - 1)];
+}
+
+int ProgramToolbar::entryOf(const QToolButton* button) {
+    return button ? button->property("entry").toInt() : 0;
+}
+
+QSize ProgramToolbar::buttonSize() const {
+    QSize size(0, 0);
+    for (const QToolButton* button : m_buttons)
+        size = size.expandedTo(button->sizeHint());
+    return size;
+}
+
+int ProgramToolbar::heightForWidth(int width) const {
+    const QSize size = buttonSize();
+    if (m_buttons.empty() || size.width() <= 0)
+        return size.height();
+    const int perRow = std::max(1, width / size.width());
+    const int rows = (buttonCount() + perRow - 1) / perRow;
+    return rows * size.height();
+}
+
+QSize ProgramToolbar::sizeHint() const {
+    const QSize size = buttonSize();
+    return {size.width() * buttonCount(), size.height()};
+}
+
+void ProgramToolbar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutButtons();
+}
+
+void ProgramToolbar::layoutButtons() {
+    const QSize size = buttonSize();
+    const int perRow = std::max(1, size.width() > 0 ? width() / size.width() : 1);
+    for (int i = 0; i < buttonCount(); ++i)
+        m_buttons[std::size_t(i)]->setGeometry(
+            (i % perRow) * size.width(), (i / perRow) * size.height(), size.width(), size.height());
+}
+
+frmBorage::frmBorage(platform::MessageBox& messageBox, StartProgram startProgram,
+                     QString currentDirectory, QWidget* parent)
+    : QWidget(parent), tlbAdjust(new ProgramToolbar(this)), picIcon(new QLabel(this)),
+      imgIcon(new QLabel(this)), imgDef(new QLabel(this)), m_messageBox(messageBox),
+      m_startProgram(std::move(startProgram)), m_currentDirectory(std::move(currentDirectory)) {
+    setObjectName(QStringLiteral("frmBorage"));
+    setWindowTitle(QStringLiteral("KLV-Alder/LV Adjust Menu"));
+    tlbAdjust->setObjectName(QStringLiteral("tlbAdjust"));
+    picIcon->setObjectName(QStringLiteral("picIcon"));
+    imgIcon->setObjectName(QStringLiteral("imgIcon"));
+    imgDef->setObjectName(QStringLiteral("imgDef"));
+    picIcon->setFixedSize(ImageSize, ImageSize);
+    imgDef->setPixmap(defaultPicture());
+    // Work surfaces, never seen.
+    picIcon->hide();
+    imgIcon->hide();
+    imgDef->hide();
+    connect(tlbAdjust, &ProgramToolbar::buttonClicked, this, &frmBorage::tlbAdjust_ButtonClick);
+}
+
+bool frmBorage::loadFailed(const QString& text) {
+    m_messageBox.show(text, AppName);
+    close();
+    return false;
+}
+
+bool frmBorage::Form_Load() {
+    platform::makeTopmost(*this);
+
+    const platform::Profile list(QFile::encodeName(m_currentDirectory).toStdString());
+    const int count = list.readInt(ListFile, QStringLiteral("System"), QStringLiteral("Count"), 1);
+    if (count == 0) {
+        close();
+        return false;
+    }
+    // The texts the old runtime gave for a count it could not keep or size
+    // the list with.
+    if (count > std::numeric_limits<int16_t>::max())
+        return loadFailed(QStringLiteral("Overflow"));
+    if (count < 0)
+        return loadFailed(QStringLiteral("Subscript out of range"));
+    ProgramCount = int16_t(count);
+    ProgramPath.assign(std::size_t(ProgramCount) + 1, QString());
+
+    bool added = false;
+    for (int i = 1; i <= ProgramCount; ++i) {
+        const QString name =
+            list.readString(ListFile, QStringLiteral("List"), QStringLiteral("Name%1").arg(i), {});
+        if (name.isEmpty())
+            continue; // each button keeps its own entry and picture, so a gap is no fault
+        ProgramPath[std::size_t(i)] = name;
+        const QString title =
+            list.readString(ListFile, QStringLiteral("List"), QStringLiteral("Title%1").arg(i),
+                            QStringLiteral("Menu%1").arg(i));
+
+        const QPixmap icon = iconOf(platform::splitCommandLine(name).program);
+        if (!icon.isNull()) {
+            QPixmap surface(ImageSize, ImageSize);
+            surface.fill(Qt::transparent);
+            QPainter painter(&surface);
+            painter.drawPixmap(
+                0, 0,
+                icon.scaled(ImageSize, ImageSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            painter.end();
+            picIcon->setPixmap(surface);
+            imgIcon->setPixmap(picIcon->pixmap());
+        } else {
+            imgIcon->setPixmap(imgDef->pixmap());
+        }
+        iltAdjust.append(imgIcon->pixmap().scaled(ImageSize, ImageSize));
+        tlbAdjust->addButton(iltAdjust.back(), title, i);
+        added = true;
+    }
+    if (!added)
+        return loadFailed(QStringLiteral("Error"));
+
+    // One row of every listed entry, empty ones included; the toolbar's height.
+    resize(fullWidth(), heightFor(fullWidth()));
+    tlbAdjust->setGeometry(0, 0, width(), heightFor(width()));
+    platform::moveToTopRight(*this);
+    return true;
+}
+
+int frmBorage::fullWidth() const {
+    return tlbAdjust->buttonSize().width() * ProgramCount;
+}
+
+int frmBorage::heightFor(int width) const {
+    return tlbAdjust->heightForWidth(width);
+}
+
+void frmBorage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    tlbAdjust->setGeometry(0, 0, width(), heightFor(width()));
+    Form_Resize();
+}
+
+void frmBorage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Again with the frame the window system has put round the window by now.
+    if (!event->spontaneous())
+        platform::moveToTopRight(*this);
+}
+
+void frmBorage::Form_Resize() {
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    if (ProgramCount <= 0)
+        return; // not loaded
+    const int w = fullWidth();
+    const int h = heightFor(width());
+    if (w < width())
+        resize(w, height());
+    else
+        resize(width(), h);
+    if (h < height())
+        resize(width(), h);
+}
+
+void frmBorage::tlbAdjust_ButtonClick(QToolButton* Button) {
+    const int entry = ProgramToolbar::entryOf(Button);
+    if (entry < 1 || entry > ProgramCount)
+        return;
+    setCursor(Qt::WaitCursor);
+    const platform::CommandLine command =
+        platform::splitCommandLine(ProgramPath[std::size_t(entry)]);
+    const platform::StartResult started =
+        m_startProgram(command.program, command.arguments, platform::WindowState::NormalFocus);
+    unsetCursor();
+    if (!started)
+        m_messageBox.show(started.errorText, AppName);
+}
+
+} // namespace halvorn::setup

@@ -1,0 +1,95 @@
+// borage: the launcher, one toolbar button per program listed in borage.ini
+// of the current folder; a click starts the program.
+#pragma once
+
+#include "platform/message_box.h"
+#include "setup/setup_dialog.h"
+
+#include <QLabel>
+#include <QList>
+#include <QPixmap>
+#include <QToolButton>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+namespace halvorn::setup {
+
+// A toolbar whose buttons, all as large as the largest, wrap into further rows
+// when the toolbar is too narrow for one row.
+class ProgramToolbar : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProgramToolbar(QWidget* parent = nullptr);
+
+    // Adds a button at the end; `entry` is the list entry it starts.
+    QToolButton* addButton(const QPixmap& image, const QString& title, int entry);
+
+    int buttonCount() const { return int(m_buttons.size()); }
+    // The buttons numbered from 1, in the order they were added.
+    QToolButton* button(int index) const;
+    static int entryOf(const QToolButton* button);
+
+    QSize buttonSize() const;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+signals:
+    void buttonClicked(QToolButton* button);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutButtons();
+
+    std::vector<QToolButton*> m_buttons;
+};
+
+class frmBorage : public QWidget {
+    Q_OBJECT
+public:
+    // `currentDirectory` is where borage.ini is read: the process's current
+    // folder at start.
+    frmBorage(platform::MessageBox& messageBox, StartProgram startProgram, QString currentDirectory,
+              QWidget* parent = nullptr);
+
+    // Reads the list, builds the buttons, sizes and places the window. False
+    // when the window has closed itself instead: the program ends.
+    bool Form_Load();
+    // Keeps the window no wider than one row of every button and as high as
+    // the toolbar.
+    void Form_Resize();
+    void tlbAdjust_ButtonClick(QToolButton* Button);
+
+    // The number of list entries and the program of each (index 0 unused).
+    int16_t ProgramCount = 0;
+    std::vector<QString> ProgramPath;
+
+    ProgramToolbar* tlbAdjust;
+    QList<QPixmap> iltAdjust; // one picture per button, in the order of the buttons
+    QLabel* picIcon;          // hidden surface that turns an icon into a picture
+    QLabel* imgIcon;          // the picture of the entry being added
+    QLabel* imgDef;           // the picture of a program without an icon
+
+    // The size of the pictures of the buttons.
+    static constexpr int ImageSize = 32;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Width and height of the window with the toolbar at `width`.
+    int fullWidth() const;
+    int heightFor(int width) const;
+    // False, and the window closed, after the error's message.
+    bool loadFailed(const QString& text);
+
+    platform::MessageBox& m_messageBox;
+    StartProgram m_startProgram;
+    QString m_currentDirectory;
+};
+
+} // namespace halvorn::setup

@@ -1,0 +1,119 @@
+#include "port_setup.h"
+
+#include <QStringList>
+
+namespace halvorn::setup {
+
+namespace {
+
+const QString SettingsFile = QStringLiteral("colmgr.ini");
+
+const SetupText Text{QStringLiteral("harrow"), QStringLiteral("COM Port Setting"),
+                     QStringLiteral("COM Port setup was completed."), QSize(162, 113)};
+
+const QStringList PortTexts{QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
+                            QStringLiteral("COM4")};
+
+// Exact text only; anything else counts as the key's default.
+int portIndex(const QString& text, int fallback) {
+    const auto i = PortTexts.indexOf(text);
+    return i >= 0 ? int(i) : fallback;
+}
+
+// One device: its section, the flag that says it is installed, its default
+// port, its group box and the ids of its radio buttons.
+struct Device {
+    const char* section;
+    const char* flag;
+    const char* defaultPort;
+    const char* frameText;
+    int frameTop;
+    const char* idPrefix;
+};
+
+constexpr Device Keyboard{"OKB", "OKB", "COM2", "Operation Keyboard", 5, "IDC_KEYBOARD_COM"};
+constexpr Device Stage{"STAGE", "STAGE", "COM3", "Motor Drive Stage", 45, "IDC_STAGE_COM"};
+
+// The group box and the four radio buttons of one device, at their template
+// places (dialog units); the frame goes first so that it lies below them.
+QGroupBox* buildGroup(QWidget& dialog, const DialogUnits& units, const Device& device,
+                      std::array<QRadioButton*, 4>& buttons, platform::OptionGroup& group) {
+    auto* frame = new QGroupBox(QString::fromLatin1(device.frameText), &dialog);
+    frame->setGeometry(units.rect(5, device.frameTop, 150, 35));
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new QRadioButton(QStringLiteral("COM %1").arg(i + 1), &dialog);
+        button->setObjectName(QString::fromLatin1(device.idPrefix) + QString::number(i + 1));
+        button->setGeometry(units.rect(10 + 35 * i, device.frameTop + 15, 35, 10));
+        group.add(button, {});
+        buttons[i] = button;
+    }
+    return frame;
+}
+
+bool installed(const platform::Profile& profile, const Device& device) {
+    return profile.readString(SettingsFile, QString::fromLatin1(device.section),
+                              QString::fromLatin1(device.flag), QStringLiteral("OFF")) == u"ON";
+}
+
+int readPort(const platform::Profile& profile, const Device& device) {
+    const QString fallback = QString::fromLatin1(device.defaultPort);
+    return portIndex(profile.readString(SettingsFile, QString::fromLatin1(device.section),
+                                        QStringLiteral("PORT"), fallback),
+                     portIndex(fallback, -1));
+}
+
+void writePort(SettingsWriter& writer, const Device& device, int index) {
+    if (index >= 0 && index < PortTexts.size())
+        writer.write(SettingsFile, QString::fromLatin1(device.section), QStringLiteral("PORT"),
+                     PortTexts[index]);
+}
+
+} // namespace
+
+CPortSetupDlg::CPortSetupDlg(platform::Profile& profile, platform::MessageBox& messageBox,
+                             QWidget* parent)
+    : SetupDialog(Text, messageBox, parent), m_profile(profile),
+      m_keyboardGroup(new platform::OptionGroup(platform::SelectRun::OnChange, this)),
+      m_stageGroup(new platform::OptionGroup(platform::SelectRun::OnChange, this)) {
+    placeButtons({31, 92, 42, 14}, {89, 92, 42, 14});
+    keyboardFrame = buildGroup(*this, units(), Keyboard, keyboardPorts, *m_keyboardGroup);
+    stageFrame = buildGroup(*this, units(), Stage, stagePorts, *m_stageGroup);
+    keyboardFrame->lower();
+    stageFrame->lower();
+}
+
+void CPortSetupDlg::DoDataExchange(bool save) {
+    exchangeRadio(*m_keyboardGroup, m_nKeyboardPort, save);
+    exchangeRadio(*m_stageGroup, m_nStagePort, save);
+}
+
+void CPortSetupDlg::OnInitDialog() {
+    SetupDialog::OnInitDialog();
+    // A device's port can be chosen only when the device is installed.
+    const bool keyboard = installed(m_profile, Keyboard);
+    for (auto* button : keyboardPorts)
+        button->setEnabled(keyboard);
+    const bool stage = installed(m_profile, Stage);
+    for (auto* button : stagePorts)
+        button->setEnabled(stage);
+}
+
+CPortSetupApp::CPortSetupApp(platform::Profile& profile, platform::MessageBox& messageBox,
+                             DialogRunner runner)
+    : SetupApp(Text, SettingsFile, profile, messageBox, std::move(runner)) {}
+
+std::unique_ptr<SetupDialog> CPortSetupApp::CreateDialog() {
+    auto dialog = std::make_unique<CPortSetupDlg>(profile(), messageBox());
+    dialog->m_nKeyboardPort = readPort(profile(), Keyboard);
+    dialog->m_nStagePort = readPort(profile(), Stage);
+    return dialog;
+}
+
+void CPortSetupApp::WriteSettings(SetupDialog& dialog, SettingsWriter& writer) {
+    // Both ports after every OK, installed or not.
+    const auto& ports = static_cast<CPortSetupDlg&>(dialog);
+    writePort(writer, Keyboard, ports.m_nKeyboardPort);
+    writePort(writer, Stage, ports.m_nStagePort);
+}
+
+} // namespace halvorn::setup

@@ -1,0 +1,176 @@
+// The shape the three installation dialogs share: the start routine tests that
+// the settings file exists, reads it into the dialog, runs the dialog modally
+// and writes only after OK; the OK button hides the dialog and shows the
+// completion message before the dialog's values are taken.
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/message_box.h"
+#include "platform/process_start.h"
+#include "platform/profile.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QPushButton;
+
+namespace halvorn::setup {
+
+// The results of a modal dialog, numbered as the dialogs' own buttons.
+enum DialogResult { IDOK = 1, IDCANCEL = 2 };
+
+// Starts another program; production passes platform::startProgram.
+using StartProgram = std::function<platform::StartResult(
+    const QString& program, const QStringList& arguments, platform::WindowState state)>;
+
+// Places controls given in dialog units: a quarter of the dialog font's
+// average character width across and an eighth of its height down, as the
+// dialog templates were laid out, so the layout grows with the font.
+class DialogUnits {
+public:
+    explicit DialogUnits(const QFont& font);
+
+    QRect rect(int left, int top, int width, int height) const;
+    QSize size(int width, int height) const;
+
+private:
+    int x(int units) const;
+    int y(int units) const;
+
+    int m_baseX;
+    int m_baseY;
+};
+
+// A check box whose text wraps within the box's width, as the dialog's
+// multi-line check boxes do; a click anywhere on it toggles it.
+class CheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit CheckBox(const QString& text, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+};
+
+// The index of the checked button of a radio group, -1 for none, exchanged
+// with the member bound to the group.
+void exchangeRadio(platform::OptionGroup& group, int& value, bool save);
+
+// What one setup program shows and says.
+struct SetupText {
+    QString appName;       // the program's name: title of its message boxes
+    QString caption;       // the dialog's caption
+    QString completedText; // the message after OK
+    QSize sizeUnits;       // the dialog's client size in dialog units
+};
+
+// The modal dialog of a setup program: caption, fixed size, the OK and Cancel
+// buttons. Subclasses add their controls and the exchange of their members
+// with them.
+class SetupDialog : public QDialog {
+    Q_OBJECT
+public:
+    SetupDialog(const SetupText& text, platform::MessageBox& messageBox, QWidget* parent = nullptr);
+
+    // Runs the dialog modally: IDOK after OK, IDCANCEL after Cancel, Escape or
+    // the close box.
+    int DoModal();
+
+    // The same without blocking, for tests that drive the dialog themselves:
+    // Open() initialises and shows it, Result() tells how it ended (IDCANCEL
+    // while it is still open).
+    void Open();
+    int Result() const;
+
+    // Shows the members in the controls.
+    virtual void OnInitDialog();
+    // Hides the dialog, shows the completion message, then takes the controls
+    // into the members and ends with OK.
+    virtual void OnOK();
+
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+protected:
+    // Controls into members (save) or members into controls.
+    virtual void DoDataExchange(bool save) = 0;
+    void UpdateData(bool save) { DoDataExchange(save); }
+
+    const DialogUnits& units() const { return m_units; }
+    // Places the OK and Cancel buttons (dialog units).
+    void placeButtons(const QRect& ok, const QRect& cancel);
+
+private:
+    platform::MessageBox& m_messageBox;
+    SetupText m_text;
+    DialogUnits m_units;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+};
+
+// Writes settings, file after file, and keeps the files whose writing failed:
+// after the first failing write to a file the rest of that file's keys are
+// not tried, so the file is left as it was from that key on.
+class SettingsWriter {
+public:
+    explicit SettingsWriter(platform::Profile& profile) : m_profile(profile) {}
+
+    void write(const QString& file, const QString& section, const QString& key,
+               const QString& value);
+
+    // The paths of the files that could not be written, in the order of failure.
+    const QStringList& failedFiles() const { return m_failed; }
+
+private:
+    platform::Profile& m_profile;
+    QStringList m_failedNames;
+    QStringList m_failed;
+};
+
+// The start routine of a setup program.
+class SetupApp {
+public:
+    // How the start routine runs its dialog (DoModal unless told otherwise):
+    // returns IDOK or IDCANCEL.
+    using DialogRunner = std::function<int(SetupDialog&)>;
+
+    SetupApp(SetupText text, QString settingsFile, platform::Profile& profile,
+             platform::MessageBox& messageBox, DialogRunner runner = {});
+    virtual ~SetupApp() = default;
+
+    // Tests the settings file, reads, runs the dialog, writes after OK.
+    // Returns false in every case: the program ends when it returns.
+    bool InitInstance();
+
+protected:
+    // Constructs the dialog and reads the settings into its members.
+    virtual std::unique_ptr<SetupDialog> CreateDialog() = 0;
+    // Writes the members after OK.
+    virtual void WriteSettings(SetupDialog& dialog, SettingsWriter& writer) = 0;
+    // Runs after the written settings have been reported.
+    virtual void AfterWrite(SetupDialog& /*dialog*/) {}
+
+    platform::Profile& profile() { return m_profile; }
+    platform::MessageBox& messageBox() { return m_messageBox; }
+
+private:
+    SetupText m_text;
+    QString m_settingsFile;
+    platform::Profile& m_profile;
+    platform::MessageBox& m_messageBox;
+    DialogRunner m_runner;
+};
+
+// The messages all three programs share.
+inline constexpr char NotInstalledText[] = "System is not installed.";
+// After the completion message, for each file that could not be written.
+QString writeFailedText(const QString& path);
+
+} // namespace halvorn::setup

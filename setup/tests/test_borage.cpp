@@ -1,0 +1,310 @@
+// borage: buttons from borage.ini, the window's size and corner, and the
+// start of a clicked button's program.
+#include "setup/borage/frm_borage.h"
+#include "tests/support/recorders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+using namespace halvorn;
+using namespace halvorn::setup;
+
+class TestBorage : public QObject {
+    Q_OBJECT
+private slots:
+    void load_data();
+    void load();
+    void pictures();
+    void placedTopRight();
+    void resize_data();
+    void resize();
+    void clickStartsTheEntrysProgram();
+    void commandLines_data();
+    void commandLines();
+    void failedStart();
+    void clickStartsRealProgram();
+};
+
+namespace {
+
+struct Started {
+    QString program;
+    QStringList arguments;
+    Qt::CursorShape cursor; // the window's pointer during the start
+};
+
+// A launcher on a folder of its own, with recorded boxes and starts.
+struct Launcher {
+    QTemporaryDir folder;
+    test::MessageBoxRecorder boxes;
+    QList<Started> started;
+    std::optional<platform::StartResult> answer; // what a start returns; a pid when unset
+    std::unique_ptr<frmBorage> form;
+
+    explicit Launcher(const QByteArray& list, StartProgram start = {}) {
+        if (!list.isNull()) {
+            QFile file(folder.filePath(QStringLiteral("borage.ini")));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(list);
+        }
+        if (!start)
+            start = [this](const QString& program, const QStringList& arguments,
+                           platform::WindowState) {
+                started.append({program, arguments, form->cursor().shape()});
+                return answer.value_or(platform::StartResult{4242, {}});
+            };
+        form = std::make_unique<frmBorage>(boxes, std::move(start), folder.path());
+    }
+
+    QStringList titles() const {
+        QStringList texts;
+        for (int i = 1; i <= form->tlbAdjust->buttonCount(); ++i)
+            texts << form->tlbAdjust->button(i)->text();
+        return texts;
+    }
+    QList<int> entries() const {
+        QList<int> list;
+        for (int i = 1; i <= form->tlbAdjust->buttonCount(); ++i)
+            list << ProgramToolbar::entryOf(form->tlbAdjust->button(i));
+        return list;
+    }
+    int buttonWidth() const { return form->tlbAdjust->buttonSize().width(); }
+};
+
+QImage imageOf(const QToolButton* button) {
+    return button->icon()
+        .pixmap(frmBorage::ImageSize)
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+void TestBorage::load_data() {
+    QTest::addColumn<QByteArray>("list"); // null: no borage.ini
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QList<int>>("entries");
+    QTest::addColumn<int>("widthInButtons");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("loaded");
+
+    QTest::newRow("no borage.ini")
+        << QByteArray() << QStringList{} << QList<int>{} << 0 << "Error" << false;
+    QTest::newRow("Count=0 ends without a message")
+        << QByteArray("[System]\r\nCount=0\r\n[List]\r\nName1=/opt/a\r\n") << QStringList{}
+        << QList<int>{} << 0 << QString() << false;
+    QTest::newRow("a Count that is no number reads as 0")
+        << QByteArray("[System]\r\nCount=many\r\n[List]\r\nName1=/opt/a\r\n") << QStringList{}
+        << QList<int>{} << 0 << QString() << false;
+    QTest::newRow("no Count: one entry")
+        << QByteArray("[List]\r\nName1=/opt/a\r\nTitle1=Alpha\r\nName2=/opt/b\r\n")
+        << QStringList{"Alpha"} << QList<int>{1} << 1 << QString() << true;
+    QTest::newRow("empty last entry leaves its width")
+        << QByteArray("[System]\r\nCount=3\r\n[List]\r\nName1=/opt/a\r\nTitle1=Alpha\r\n"
+                      "Name2=/opt/b\r\nTitle2=Beta\r\nName3=\r\nTitle3=Gamma\r\n")
+        << QStringList{"Alpha", "Beta"} << QList<int>{1, 2} << 3 << QString() << true;
+    QTest::newRow("an empty entry before a named one is skipped")
+        << QByteArray("[System]\r\nCount=3\r\n[List]\r\nName1=/opt/a\r\nTitle1=Alpha\r\n"
+                      "Title2=Beta\r\nName3=/opt/c\r\nTitle3=Gamma\r\n")
+        << QStringList{"Alpha", "Gamma"} << QList<int>{1, 3} << 3 << QString() << true;
+    QTest::newRow("an entry without a title")
+        << QByteArray("[system]\r\ncount=2\r\n[list]\r\nname1=/opt/a\r\nname2=/opt/b\r\n"
+                      "title1=Alpha\r\n")
+        << QStringList{"Alpha", "Menu2"} << QList<int>{1, 2} << 2 << QString() << true;
+    QTest::newRow("no named entry")
+        << QByteArray("[System]\r\nCount=2\r\n[List]\r\nTitle1=Alpha\r\n") << QStringList{}
+        << QList<int>{} << 0 << "Error" << false;
+    QTest::newRow("a negative Count")
+        << QByteArray("[System]\r\nCount=-1\r\n[List]\r\nName1=/opt/a\r\n") << QStringList{}
+        << QList<int>{} << 0 << "Subscript out of range" << false;
+    QTest::newRow("a Count beyond 16 bits")
+        << QByteArray("[System]\r\nCount=40000\r\n[List]\r\nName1=/opt/a\r\n") << QStringList{}
+        << QList<int>{} << 0 << "Overflow" << false;
+}
+
+void TestBorage::load() {
+    QFETCH(QByteArray, list);
+    QFETCH(QStringList, titles);
+    QFETCH(QList<int>, entries);
+    QFETCH(int, widthInButtons);
+    QFETCH(QString, message);
+    QFETCH(bool, loaded);
+
+    Launcher launcher(list);
+    QCOMPARE(launcher.form->Form_Load(), loaded);
+    QCOMPARE(launcher.titles(), titles);
+    QCOMPARE(launcher.entries(), entries);
+    for (int i = 1; i <= launcher.form->tlbAdjust->buttonCount(); ++i)
+        QCOMPARE(launcher.form->tlbAdjust->button(i)->toolTip(), titles[i - 1]);
+    QCOMPARE(launcher.boxes.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+    if (!message.isEmpty())
+        QCOMPARE(launcher.boxes.last().title, QStringLiteral("borage"));
+    QVERIFY(!launcher.form->isVisible());
+    if (loaded) {
+        QCOMPARE(launcher.form->windowTitle(), QStringLiteral("KLV-Alder/LV Adjust Menu"));
+        QCOMPARE(launcher.form->width(), widthInButtons * launcher.buttonWidth());
+        QCOMPARE(launcher.form->height(), launcher.form->tlbAdjust->buttonSize().height());
+        QVERIFY(launcher.form->windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+}
+
+// Each button carries the picture file of its program, or the default
+// picture, also after a skipped entry.
+void TestBorage::pictures() {
+    QTemporaryDir programs;
+    QImage red(16, 16, QImage::Format_ARGB32_Premultiplied);
+    red.fill(Qt::red);
+    QVERIFY(red.save(programs.filePath(QStringLiteral("tool.png"))));
+    const QByteArray list =
+        "[System]\r\nCount=4\r\n[List]\r\nName1=" +
+        programs.filePath(QStringLiteral("plain")).toUtf8() +
+        "\r\nName3=" + programs.filePath(QStringLiteral("tool")).toUtf8() +
+        " --verbose\r\nName4=" + programs.filePath(QStringLiteral("plain")).toUtf8() + "\r\n";
+    Launcher launcher(list);
+    QVERIFY(launcher.form->Form_Load());
+    QCOMPARE(launcher.form->tlbAdjust->buttonCount(), 3);
+
+    const QImage fallback = launcher.form->imgDef->pixmap()
+                                .scaled(frmBorage::ImageSize, frmBorage::ImageSize)
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage tool = imageOf(launcher.form->tlbAdjust->button(2));
+    QCOMPARE(imageOf(launcher.form->tlbAdjust->button(1)), fallback);
+    QCOMPARE(tool.pixelColor(8, 8), QColor(Qt::red));
+    QVERIFY(tool != fallback);
+    QCOMPARE(imageOf(launcher.form->tlbAdjust->button(3)), fallback);
+    QCOMPARE(launcher.form->iltAdjust.size(), 3);
+}
+
+void TestBorage::placedTopRight() {
+    Launcher launcher("[List]\r\nName1=/opt/a\r\n");
+    QVERIFY(launcher.form->Form_Load());
+    launcher.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(launcher.form.get()));
+    const QRect screen = launcher.form->screen()->availableGeometry();
+    QTRY_COMPARE(launcher.form->frameGeometry().topRight(), screen.topRight());
+}
+
+void TestBorage::resize_data() {
+    QTest::addColumn<double>("widthInButtons"); // what the engineer sets
+    QTest::addColumn<int>("width");             // in buttons, after
+    QTest::addColumn<int>("rows");              // of buttons, the window's height
+
+    QTest::newRow("wider snaps back") << 5.5 << 3 << 1;
+    QTest::newRow("two per row") << 2.5 << 2 << 2;
+    QTest::newRow("one per row") << 1.2 << 1 << 3;
+}
+
+void TestBorage::resize() {
+    QFETCH(double, widthInButtons);
+    QFETCH(int, width);
+    QFETCH(int, rows);
+
+    Launcher launcher("[System]\r\nCount=3\r\n[List]\r\nName1=/opt/a\r\nName2=/opt/b\r\n"
+                      "Name3=/opt/c\r\n");
+    QVERIFY(launcher.form->Form_Load());
+    launcher.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(launcher.form.get()));
+    const QSize button = launcher.form->tlbAdjust->buttonSize();
+    launcher.form->resize(int(widthInButtons * button.width()), button.height() * 5);
+    const int expectedWidth =
+        width == 3 ? 3 * button.width() : int(widthInButtons * button.width());
+    QTRY_COMPARE(launcher.form->width(), expectedWidth);
+    QTRY_COMPARE(launcher.form->height(), rows * button.height());
+    QCOMPARE(launcher.form->tlbAdjust->height(), rows * button.height());
+}
+
+void TestBorage::clickStartsTheEntrysProgram() {
+    Launcher launcher("[System]\r\nCount=3\r\n[List]\r\nName1=/opt/a\r\n"
+                      "Name3=/opt/suite/c --title \"two words\" $HOME\r\n");
+    QVERIFY(launcher.form->Form_Load());
+    QTest::mouseClick(launcher.form->tlbAdjust->button(2), Qt::LeftButton);
+    QCOMPARE(launcher.started.size(), 1);
+    QCOMPARE(launcher.started[0].program, QStringLiteral("/opt/suite/c"));
+    QCOMPARE(launcher.started[0].arguments, (QStringList{"--title", "two words", "$HOME"}));
+    QCOMPARE(launcher.started[0].cursor, Qt::WaitCursor);
+    QCOMPARE(launcher.form->cursor().shape(), Qt::ArrowCursor);
+    // A second click starts it again.
+    QTest::mouseClick(launcher.form->tlbAdjust->button(1), Qt::LeftButton);
+    QTest::mouseClick(launcher.form->tlbAdjust->button(2), Qt::LeftButton);
+    QCOMPARE(launcher.started.size(), 3);
+    QCOMPARE(launcher.started[1].program, QStringLiteral("/opt/a"));
+    QCOMPARE(launcher.started[2].program, QStringLiteral("/opt/suite/c"));
+    QCOMPARE(launcher.boxes.count(), 0);
+}
+
+void TestBorage::commandLines_data() {
+    QTest::addColumn<QByteArray>("name"); // the value of Name1 as written in borage.ini
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("a path") << QByteArray("/opt/suite/a") << "/opt/suite/a" << QStringList{};
+    QTest::newRow("nothing expanded") << QByteArray("/opt/a $HOME * ~ `id` ;ls") << "/opt/a"
+                                      << QStringList{"$HOME", "*", "~", "`id`", ";ls"};
+    // The profile takes one pair of quotes off the whole value, so a quoted
+    // path is written with its quotes doubled.
+    QTest::newRow("a path with a blank, quoted as run.sh writes it")
+        << QByteArray("\"\"/opt/my suite/a\"\"") << "/opt/my suite/a" << QStringList{};
+    QTest::newRow("a quoted path with a quoted argument")
+        << QByteArray("\"/opt/my suite/a\" \"two words\" x") << "/opt/my suite/a"
+        << QStringList{"two words", "x"};
+}
+
+void TestBorage::commandLines() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+
+    Launcher launcher("[List]\r\nName1=" + name + "\r\n");
+    QVERIFY(launcher.form->Form_Load());
+    QTest::mouseClick(launcher.form->tlbAdjust->button(1), Qt::LeftButton);
+    QCOMPARE(launcher.started.size(), 1);
+    QCOMPARE(launcher.started[0].program, program);
+    QCOMPARE(launcher.started[0].arguments, arguments);
+}
+
+void TestBorage::failedStart() {
+    QTemporaryDir programs;
+    const QString missing = programs.filePath(QStringLiteral("missing"));
+    Launcher launcher("[List]\r\nName1=" + missing.toUtf8() + "\r\n", &platform::startProgram);
+    QVERIFY(launcher.form->Form_Load());
+    launcher.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(launcher.form.get()));
+    QTest::mouseClick(launcher.form->tlbAdjust->button(1), Qt::LeftButton);
+    QCOMPARE(launcher.boxes.count(), 1);
+    QCOMPARE(launcher.boxes.last().title, QStringLiteral("borage"));
+    QCOMPARE(launcher.boxes.last().text, platform::startProgram(missing).errorText);
+    QVERIFY(!launcher.boxes.last().text.isEmpty());
+    QVERIFY(launcher.form->isVisible());
+    QCOMPARE(launcher.form->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestBorage::clickStartsRealProgram() {
+    QTemporaryDir programs;
+    const QString script = programs.filePath(QStringLiteral("touch-marker"));
+    const QString marker = programs.filePath(QStringLiteral("marker"));
+    {
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // Written whole, then renamed, so the test never reads it half-written.
+        file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$1.part\" && mv \"$1.part\" \"$1\"\n");
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    Launcher launcher("[List]\r\nName1=" + script.toUtf8() + " " + marker.toUtf8() + " second\r\n",
+                      &platform::startProgram);
+    QVERIFY(launcher.form->Form_Load());
+    QTest::mouseClick(launcher.form->tlbAdjust->button(1), Qt::LeftButton);
+    QCOMPARE(launcher.boxes.count(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 30000);
+    QFile written(marker);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), marker.toUtf8() + "\nsecond\n");
+}
+
+QTEST_MAIN(TestBorage)
+#include "test_borage.moc"

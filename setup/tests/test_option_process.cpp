@@ -1,0 +1,89 @@
+// The option program itself, run through its dialog: OK with the stage
+// installed writes the flags and starts harrow, found beside option before
+// the search path and never in the current folder.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestOptionProcess : public QObject {
+    Q_OBJECT
+private slots:
+    void startsHarrowBesideItself();
+};
+
+namespace {
+
+// A harrow that only tells who it is, in the Windows directory.
+void writeFakeHarrow(const QString& folder, const QByteArray& who) {
+    QVERIFY(QDir().mkpath(folder));
+    QFile file(QDir(folder).filePath(QStringLiteral("harrow")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\necho " + who +
+               " > \"$HALVORN_WINDIR/harrow.part\" && "
+               "mv \"$HALVORN_WINDIR/harrow.part\" \"$HALVORN_WINDIR/harrow-started\"\n");
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestOptionProcess::startsHarrowBesideItself() {
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString windir = root.filePath(QStringLiteral("windows"));
+    const QString installed = root.filePath(QStringLiteral("installed"));
+    const QString current = root.filePath(QStringLiteral("current"));
+    const QString onPath = root.filePath(QStringLiteral("path"));
+    QVERIFY(QDir().mkpath(windir));
+
+    // option copied into a folder with a harrow beside it; other harrows in
+    // the current folder and on the search path.
+    QVERIFY(QDir().mkpath(installed));
+    const QString option = QDir(installed).filePath(QStringLiteral("option"));
+    QVERIFY(QFile::copy(QStringLiteral(HALVORN_OPTION_PROGRAM), option));
+    QVERIFY(QFile::setPermissions(option, QFile::ReadOwner | QFile::ExeOwner));
+    writeFakeHarrow(installed, "beside");
+    writeFakeHarrow(current, "current");
+    writeFakeHarrow(onPath, "path");
+
+    {
+        QFile settings(QDir(windir).filePath(QStringLiteral("colmgr.ini")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[STAGE]\r\nSTAGE=ON\r\nPORT=COM4\r\n");
+    }
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HALVORN_WINDIR"), windir);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HALVORN_DIALOG_DRIVER));
+    env.insert(QStringLiteral("PATH"), onPath + u':' + env.value(QStringLiteral("PATH")));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(current);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(option, {});
+    QVERIFY2(process.waitForStarted(30000), qPrintable(process.errorString()));
+    QVERIFY2(process.waitForFinished(60000), "option did not end");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+
+    const QString marker = QDir(windir).filePath(QStringLiteral("harrow-started"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 30000);
+    QCOMPARE(readAll(marker), QByteArray("beside\n"));
+
+    const QByteArray manager = readAll(QDir(windir).filePath(QStringLiteral("colmgr.ini")));
+    QVERIFY2(manager.startsWith("[STAGE]\r\nSTAGE=ON\r\nPORT=COM4\r\n"), manager.constData());
+    QVERIFY2(manager.endsWith("LVSE=OFF\r\n"), manager.constData());
+    QCOMPARE(readAll(QDir(windir).filePath(QStringLiteral("colctl.ini"))),
+             QByteArray("[Option]\r\nVGP=OFF\r\nQLV=OFF\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TestOptionProcess)
+#include "test_option_process.moc"

@@ -1,0 +1,71 @@
+#include "scratch_windir.h"
+
+#include "platform/windows_dir.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace halvorn::test {
+
+namespace {
+
+const char WindowsDirVariable[] = "HALVORN_WINDIR";
+
+} // namespace
+
+ScratchWindowsDir::ScratchWindowsDir() {
+    if (!qEnvironmentVariableIsEmpty(WindowsDirVariable))
+        return;
+    m_own = std::make_unique<QTemporaryDir>();
+    if (m_own->isValid())
+        qputenv(WindowsDirVariable, QFile::encodeName(m_own->path()));
+    else
+        qFatal("no temporary folder for the Windows directory: %s",
+               qPrintable(m_own->errorString()));
+}
+
+ScratchWindowsDir::~ScratchWindowsDir() {
+    if (m_own)
+        qunsetenv(WindowsDirVariable);
+}
+
+QString ScratchWindowsDir::path() const {
+    return QFile::decodeName(platform::windowsDirectory().c_str());
+}
+
+QString ScratchWindowsDir::filePath(const QString& name) const {
+    return QDir(path()).filePath(name);
+}
+
+bool ScratchWindowsDir::reset() const {
+    QDir dir(path());
+    return dir.removeRecursively() && dir.mkpath(QStringLiteral("."));
+}
+
+bool ScratchWindowsDir::write(const QString& name, const QByteArray& bytes) const {
+    QFile file(filePath(name));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size() && file.flush();
+}
+
+QByteArray ScratchWindowsDir::read(const QString& name) const {
+    QFile file(filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    if (bytes.isNull())
+        bytes = QByteArray("");
+    return bytes;
+}
+
+QStringList ScratchWindowsDir::entries() const {
+    return QDir(path()).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool ScratchWindowsDir::failWrites(const QString& name) const {
+    // The profile's lock file: "." + the file's name in lower case + ".lock".
+    return QDir(path()).mkpath(u'.' + name.toLower() + QStringLiteral(".lock"));
+}
+
+} // namespace halvorn::test

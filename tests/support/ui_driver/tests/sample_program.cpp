@@ -1,0 +1,64 @@
+// A window with one control of each kind the UI driver works, for its test.
+// Enter in txtBox copies the box to lblEcho; cmdGo counts its clicks in
+// lblCount.
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename Control> Control* add(QLayout* layout, Control* control, const char* name) {
+    control->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(control);
+    return control;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setObjectName(QStringLiteral("frmSample"));
+
+    QAction* check =
+        window.menuBar()->addMenu(QStringLiteral("File"))->addAction(QStringLiteral("Check"));
+    check->setObjectName(QStringLiteral("mnuCheck"));
+    check->setCheckable(true);
+    check->setChecked(true);
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    auto* box = add(layout, new QLineEdit(QStringLiteral("first")), "txtBox");
+    auto* echo = add(layout, new QLabel, "lblEcho");
+    QObject::connect(box, &QLineEdit::returnPressed, echo,
+                     [box, echo] { echo->setText(box->text()); });
+    auto* count = add(layout, new QLabel(QStringLiteral("0")), "lblCount");
+    auto* go = add(layout, new QPushButton(QStringLiteral("Go")), "cmdGo");
+    QObject::connect(go, &QPushButton::clicked, count,
+                     [count] { count->setText(QString::number(count->text().toInt() + 1)); });
+    add(layout, new QPushButton(QStringLiteral("Off")), "cmdOff")->setEnabled(false);
+    auto* combo = add(layout, new QComboBox, "cmbList");
+    combo->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    combo->setCurrentIndex(1);
+    auto* bar = add(layout, new QScrollBar(Qt::Horizontal), "hsbBar");
+    bar->setRange(0, 100);
+    bar->setValue(7);
+    auto* frame = add(layout, new QGroupBox(QStringLiteral("Frame")), "fraBox");
+    auto* options = new QVBoxLayout(frame);
+    add(options, new QRadioButton(QStringLiteral("A")), "optA")->setChecked(true);
+    add(options, new QRadioButton(QStringLiteral("B")), "optB");
+    add(layout, new QLabel(QStringLiteral("hidden")), "lblHidden")->hide();
+    add(layout, new QLabel(QStringLiteral("back\\slash\nand line")), "lblLines");
+
+    window.setCentralWidget(central);
+    window.show();
+    return app.exec();
+}

@@ -1,5 +1,7 @@
 #include "profile.h"
 
+#include "file_lock.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -227,33 +229,6 @@ fs::path matchCase(const fs::path& p) {
     return p.parent_path() / found.front();
 }
 
-// Serialises the writers of one file, whatever case they spell its name in.
-class WriteLock {
-public:
-    explicit WriteLock(const fs::path& path) {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ < 0)
-            return;
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                ::close(fd_);
-                fd_ = -1;
-                return;
-            }
-        }
-    }
-    ~WriteLock() {
-        if (fd_ >= 0)
-            ::close(fd_); // releases the lock
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-    bool held() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
-
 QByteArray edited(const QByteArray& old, const QByteArray& section, const QByteArray& key,
                   const QByteArray& value) {
     std::vector<Line> lines = splitLines(old);
@@ -366,7 +341,8 @@ bool Profile::writeString(const QString& file, const QString& section, const QSt
 
     // Hidden names of our own, the same for every spelling of the file's name.
     const QByteArray base = QFile::encodeName(u'.' + nameOf(addressed).toLower());
-    const WriteLock lock(folder / (base + ".lock").toStdString());
+    // Serialises the writers of one file, whatever case they spell its name in.
+    const FileLock lock(folder / (base + ".lock").toStdString(), FileLock::Mode::Wait, 0666);
     if (!lock.held())
         return false;
 

@@ -1,5 +1,6 @@
 #include "single_instance.h"
 
+#include "file_lock.h"
 #include "windows_dir.h"
 
 #include <QDebug>
@@ -34,29 +35,13 @@ SingleInstance::SingleInstance(const QString& programName) {
     }
     // Close-on-exec: a program started by this one must not inherit the lock,
     // or it would keep this program from starting again while it runs.
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0) {
-        qWarning("single instance check skipped: %s: %s", path.c_str(), std::strerror(errno));
-        return;
-    }
-    int rc;
-    do {
-        rc = ::flock(fd_, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc == 0)
-        return;
-    if (errno == EWOULDBLOCK)
-        anotherRunning_ = true;
-    else
-        qWarning("single instance check skipped: %s: %s", path.c_str(), std::strerror(errno));
-    ::close(fd_);
-    fd_ = -1;
+    lock_ = std::make_unique<FileLock>(path, FileLock::Mode::Try);
+    anotherRunning_ = lock_->busy();
+    if (!lock_->held() && !lock_->busy())
+        qWarning("single instance check skipped: %s: %s", path.c_str(),
+                 std::strerror(lock_->error()));
 }
 
-SingleInstance::~SingleInstance() {
-    // The lock file stays: removing it would race with a program starting now.
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+SingleInstance::~SingleInstance() = default;
 
 } // namespace halvorn::platform

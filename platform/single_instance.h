@@ -12,8 +12,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 namespace halvorn::platform {
+
+class FileLock;
 
 class SingleInstance {
 public:
@@ -28,7 +31,7 @@ public:
     bool anotherInstanceRunning() const { return anotherRunning_; }
 
 private:
-    int fd_ = -1;
+    std::unique_ptr<FileLock> lock_;
     bool anotherRunning_ = false;
 };
 

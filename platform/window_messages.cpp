@@ -1,5 +1,6 @@
 #include "window_messages.h"
 
+#include "file_lock.h"
 #include "windows_dir.h"
 
 #include <QDeadlineTimer>
@@ -63,28 +64,6 @@ int remainingMs(const QDeadlineTimer& deadline) {
         return -1;
     return int(std::clamp<qint64>(deadline.remainingTime(), 0, INT_MAX));
 }
-
-// Serialises handle registration across processes, so that two programs never
-// both take a stale handle (one removing the other's fresh socket).
-class RegistrationLock {
-public:
-    explicit RegistrationLock(const std::filesystem::path& dir) {
-        fd_ = ::open((dir / "wm.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ < 0)
-            return;
-        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~RegistrationLock() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    RegistrationLock(const RegistrationLock&) = delete;
-    RegistrationLock& operator=(const RegistrationLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
 
 enum class SocketState { Missing, Live, Stale };
 
@@ -216,7 +195,9 @@ WindowHandle WindowRegistry::registerWindow(MessageWindow::Impl& window) {
         qWarning("no window handle: %s", e.what());
         return 0;
     }
-    const RegistrationLock lock(dir);
+    // Serialises handle registration across processes, so that two programs
+    // never both take a stale handle (one removing the other's fresh socket).
+    const FileLock lock(dir / "wm.lock");
     WindowHandle start = nextCandidate;
     nextCandidate = 0;
     if (start < 1 || start > MaxHandle)

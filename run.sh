@@ -35,9 +35,14 @@ if [ ! -e "$list" ] || head -n 1 "$list" | grep -qxF "$marker"; then
     } > "$list"
 fi
 
-if [ -x "$bin/colmgr32" ] && ! pgrep -u "$(id -u)" -x colmgr32 >/dev/null; then
-    "$bin/colmgr32" &
-    echo "Started the stand-in instrument manager (colmgr32, pid $!)."
+# One manager per Windows directory: a second one says so and ends at once.
+"$bin/colmgr32" 2>/dev/null &
+manager=$!
+sleep 0.5
+if kill -0 "$manager" 2>/dev/null; then
+    echo "Started the stand-in instrument manager (colmgr32, pid $manager); stop it with: kill $manager"
+else
+    echo "The stand-in instrument manager is already running."
 fi
 
 # The launcher reads its list from the current folder.

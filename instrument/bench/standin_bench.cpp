@@ -6,6 +6,7 @@
 // Runs its own manager on a scratch Windows directory and a free port, so it
 // never meets the manager of a running demo.
 #include "instrument/protocol/call_wire.h"
+#include "instrument/protocol/local_address.h"
 #include "instrument/standin.h"
 #include "link/colctl.h"
 #include "platform/windows_dir.h"
@@ -26,7 +27,6 @@
 #include <sched.h>
 #include <string>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -108,10 +108,8 @@ void serveEcho(int listenFd) {
 int runEcho(const std::string& path) {
     ::unlink(path.c_str());
     const int listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    if (::bind(listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+    const auto addr = instrument::localAddress(path);
+    if (!addr || ::bind(listenFd, reinterpret_cast<const sockaddr*>(&*addr), sizeof(*addr)) != 0 ||
         ::listen(listenFd, 1) != 0)
         return 1;
     std::printf("ready\n");
@@ -126,10 +124,9 @@ public:
     explicit EchoClient(const std::string& path)
         : request_(wire::encodeRequest({"sem_GetAccv", {}})), reply_(wire::encodeReply({}).size()) {
         fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-        if (path.empty() || ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        const auto addr = instrument::localAddress(path);
+        if (!addr ||
+            ::connect(fd_, reinterpret_cast<const sockaddr*>(&*addr), sizeof(*addr)) != 0) {
             ::close(fd_);
             fd_ = -1;
         }

@@ -1,12 +1,11 @@
 #include "manager_connection.h"
 
+#include "instrument/protocol/local_address.h"
 #include "platform/windows_dir.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace halvorn::instrument {
@@ -50,16 +49,14 @@ bool ManagerConnection::connectLocked() {
     } catch (...) {
         return false;
     }
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof(addr.sun_path))
+    const auto addr = localAddress(path);
+    if (!addr)
         return false;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     // Non-blocking, so that a manager that does not accept cannot hold us.
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&*addr), sizeof(*addr)) != 0) {
         ::close(fd);
         return false;
     }

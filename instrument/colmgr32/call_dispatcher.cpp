@@ -2,7 +2,11 @@
 
 #include "logging.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <span>
 #include <sstream>
 #include <type_traits>
 
@@ -10,11 +14,66 @@ namespace halvorn::instrument {
 
 namespace {
 
-constexpr bool realResult[] = {
-#define HALVORN_REAL_RESULT(file, ret, name, params, args) std::is_floating_point_v<ret>,
-    HALVORN_COLCTL_FUNCTIONS(HALVORN_REAL_RESULT)
-#undef HALVORN_REAL_RESULT
+// What the library sends for one parameter: the wire type, and for integers
+// the range of the parameter's own type.
+struct Parameter {
+    wire::Type type;
+    int64_t min = 0;
+    int64_t max = 0;
 };
+
+template <class T> constexpr Parameter parameter() {
+    if constexpr (std::is_pointer_v<T>)
+        return {wire::Type::Buffer, 0, wire::MaxPayload};
+    else if constexpr (std::is_same_v<T, float>)
+        return {wire::Type::Float};
+    else if constexpr (std::is_same_v<T, double>)
+        return {wire::Type::Double};
+    else
+        return {wire::Type::Int, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()};
+}
+
+template <class F> struct Signature;
+template <class R, class... P> struct Signature<R(P...)> {
+    static constexpr bool realResult = std::is_floating_point_v<R>;
+    static constexpr std::array<Parameter, sizeof...(P)> parameters{parameter<P>()...};
+};
+
+struct FunctionSignature {
+    bool realResult;
+    std::span<const Parameter> parameters;
+};
+
+const FunctionSignature signatures[] = {
+#define HALVORN_SIGNATURE(file, ret, name, params, args)                                           \
+    {Signature<ret params>::realResult, Signature<ret params>::parameters},
+    HALVORN_COLCTL_FUNCTIONS(HALVORN_SIGNATURE)
+#undef HALVORN_SIGNATURE
+};
+static_assert(std::size(signatures) == link::ColctlFunctionCount);
+
+bool fits(const wire::Value& v, const Parameter& p) {
+    if (v.type != p.type)
+        return false;
+    switch (p.type) {
+    case wire::Type::Int:
+    case wire::Type::Buffer:
+        return v.i >= p.min && v.i <= p.max;
+    case wire::Type::Float:
+        // Any single-precision value, NaN and infinities included.
+        return !std::isfinite(v.d) || std::fabs(v.d) <= std::numeric_limits<float>::max();
+    case wire::Type::Double:
+        return true;
+    }
+    return false;
+}
+
+// Only what the library itself can send reaches the instrument, so that no
+// handler meets a missing argument or a value beyond its parameter's type.
+bool fitsSignature(const std::vector<wire::Value>& args, const FunctionSignature& signature) {
+    return args.size() == signature.parameters.size() &&
+           std::equal(args.begin(), args.end(), signature.parameters.begin(), fits);
+}
 
 } // namespace
 
@@ -50,10 +109,17 @@ wire::Reply CallDispatcher::dispatch(const wire::Request& request) {
         return reply;
     }
     const int i = static_cast<int>(*function);
+    const FunctionSignature& signature = signatures[i];
+    if (!fitsSignature(request.args, signature)) {
+        reply.status = wire::Status::BadArguments;
+        qCWarning(lcColmgrCalls, "%s: arguments do not fit its parameters", request.name.c_str());
+        return reply;
+    }
     if (const auto it = overrides_.find(i); it != overrides_.end()) {
         const double v = it->second.value;
-        reply.result = realResult[i] ? wire::Value::real(v)
-                                     : wire::Value::integer(static_cast<int64_t>(std::llround(v)));
+        reply.result = signature.realResult
+                           ? wire::Value::real(v)
+                           : wire::Value::integer(static_cast<int64_t>(std::llround(v)));
         if (it->second.remaining > 0 && --it->second.remaining == 0)
             overrides_.erase(it);
     } else {

@@ -1,6 +1,7 @@
 #include "call_server.h"
 
 #include "call_dispatcher.h"
+#include "instrument/protocol/local_address.h"
 #include "peer.h"
 
 #include <QSocketNotifier>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace halvorn::instrument {
@@ -31,14 +31,12 @@ CallServer::~CallServer() {
 }
 
 bool CallServer::listen(const std::filesystem::path& path, std::string* error) {
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
     const std::string p = path.string();
-    if (p.size() >= sizeof(addr.sun_path)) {
+    const auto addr = localAddress(p);
+    if (!addr) {
         *error = "socket path too long: " + p;
         return false;
     }
-    std::memcpy(addr.sun_path, p.c_str(), p.size() + 1);
     std::error_code ec;
     std::filesystem::remove(path, ec);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -48,7 +46,7 @@ bool CallServer::listen(const std::filesystem::path& path, std::string* error) {
     }
     // Only the user may connect, from the moment the file exists.
     const mode_t old = ::umask(0177);
-    const int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&*addr), sizeof(*addr));
     ::umask(old);
     if (bound != 0 || ::listen(fd, 64) != 0) {
         *error = p + ": " + std::strerror(errno);

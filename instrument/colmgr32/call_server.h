@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <filesystem>
-#include <set>
 #include <string>
 
 class QSocketNotifier;

@@ -25,6 +25,9 @@ namespace halvorn::instrument {
 namespace {
 
 constexpr qsizetype MaxLine = 64 * 1024;
+// The most events of one flood: the pacing (nanoseconds elapsed times the
+// rate) then stays within 64 bits however long it runs.
+constexpr qint64 MaxFlood = 1000000000;
 
 QString ok(const QString& result = {}) {
     return result.isEmpty() ? QStringLiteral("ok") : QStringLiteral("ok ") + result;
@@ -50,10 +53,6 @@ std::optional<int> count(const QStringList& words, qsizetype at) {
     if (!good || n <= 0)
         return std::nullopt;
     return n;
-}
-
-double jsonNumber(const wire::Value& v) {
-    return v.number();
 }
 
 } // namespace
@@ -204,7 +203,7 @@ QString ControlServer::execute(const QString& line) {
         const qint64 n = w[2].toLongLong(&goodCount);
         const qint64 rate = w[3].toLongLong(&goodRate);
         if (!goodCode || !goodCount || !goodRate || code < INT16_MIN || code > INT16_MAX || n < 0 ||
-            rate <= 0 || rate > 1000000)
+            n > MaxFlood || rate <= 0 || rate > 1000000)
             return error(QStringLiteral("bad number"));
         flood_.code = static_cast<int16_t>(code);
         flood_.count = n;
@@ -223,10 +222,10 @@ QString ControlServer::execute(const QString& line) {
         for (const auto& c : dispatcher_.calls()) {
             QJsonArray args;
             for (const auto& a : c.args)
-                args.append(jsonNumber(a));
+                args.append(a.number());
             calls.append(QJsonObject{{QStringLiteral("f"), QString::fromStdString(c.name)},
                                      {QStringLiteral("a"), args},
-                                     {QStringLiteral("r"), jsonNumber(c.result)}});
+                                     {QStringLiteral("r"), c.result.number()}});
         }
         return ok(QString::fromUtf8(QJsonDocument(calls).toJson(QJsonDocument::Compact)));
     }

@@ -14,7 +14,8 @@
 //   raw <hex>                         these bytes to every status client
 //   flood <code> <count> <per second> events of that code at that rate, each
 //                                     value the sending time: the low 31 bits of
-//                                     CLOCK_MONOTONIC in microseconds (benchmark)
+//                                     CLOCK_MONOTONIC in microseconds (benchmark;
+//                                     count at most 10^9)
 //   clients                           ok <status clients connected>
 //   drop                              ok <status clients dropped>
 //   calls                             ok <JSON array of {"f":name,"a":[args],"r":result}>

@@ -19,15 +19,14 @@ namespace {
 using Answer = Instrument::Answer;
 using Args = std::vector<wire::Value>;
 
+// The arguments fit the function's parameters (the dispatcher sees to it);
+// one beyond them reads as 0.
 int64_t intArg(const Args& args, size_t i) {
-    if (i >= args.size())
-        return 0;
-    const auto& v = args[i];
-    return v.isReal() ? static_cast<int64_t>(std::llround(v.d)) : v.i;
+    return i < args.size() ? args[i].i : 0;
 }
 
 double realArg(const Args& args, size_t i) {
-    return i < args.size() ? args[i].number() : 0.0;
+    return i < args.size() ? args[i].d : 0.0;
 }
 
 Answer integer(int64_t v) {
@@ -378,6 +377,47 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
         };
     };
 
+    // Back to the values at power-on.
+    const auto reset = [this](std::initializer_list<Q> quantities) -> Handler {
+        return [this, qs = std::vector<Q>(quantities)](const Args&) {
+            for (const Q q : qs)
+                assign(q, initial(q));
+            return done(true);
+        };
+    };
+    // Presets per working distance (mm) and accelerating voltage: the cell is
+    // chosen first, then the present X and Y are stored in it.
+    const auto choosePresetCell = [](PresetCell& cell) -> Handler {
+        return [&cell](const Args& a) {
+            const auto wd = intArg(a, 0);
+            const auto volts = intArg(a, 1);
+            if (wd < 1 || wd > 60 || volts < info(Q::Accv).min || volts > info(Q::Accv).max)
+                return done(false);
+            cell = {static_cast<int>(wd), static_cast<int>(volts)};
+            return done(true);
+        };
+    };
+    const auto storePreset = [this](const PresetCell& cell, PresetTable& table, Q x,
+                                    Q y) -> Handler {
+        return [this, &cell, &table, x, y](const Args&) {
+            if (!cell)
+                return done(false);
+            table[*cell] = {value(x), value(y)};
+            return done(true);
+        };
+    };
+
+    // A report that runs from its request, which sends the present value at
+    // once, until its stop.
+    const auto reports = [this](Q q, bool& on, bool request) -> Handler {
+        return [this, q, &on, request](const Args&) {
+            on = request;
+            if (request)
+                emitEvent(info(q).event, value(q));
+            return done(true);
+        };
+    };
+
     using namespace std::string_view_literals;
     const std::pair<std::string_view, Handler> others[] = {
         {"sem_CheckInit"sv, [this](const Args&) { return integer(ready_ ? 2 : 1); }},
@@ -455,12 +495,7 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
              }
              return answer;
          }},
-        {"sem_SetLarkspurAdjCurCenter"sv,
-         [this](const Args&) {
-             assign(Q::LarkspurAdjCurHor, initial(Q::LarkspurAdjCurHor));
-             assign(Q::LarkspurAdjCurVert, initial(Q::LarkspurAdjCurVert));
-             return done(true);
-         }},
+        {"sem_SetLarkspurAdjCurCenter"sv, reset({Q::LarkspurAdjCurHor, Q::LarkspurAdjCurVert})},
 
         // Scan rotation corrections, per rotation; the steps answer the new value.
         {"sem_GetSrtAdjHor"sv, srtGet(0)},
@@ -489,12 +524,7 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
              assign(Q::BcxAdj, 0);
              return done(true);
          }},
-        {"sem_SetBcxAdjCurCenter"sv,
-         [this](const Args&) {
-             assign(Q::BcxAdjCurHor, initial(Q::BcxAdjCurHor));
-             assign(Q::BcxAdjCurVert, initial(Q::BcxAdjCurVert));
-             return done(true);
-         }},
+        {"sem_SetBcxAdjCurCenter"sv, reset({Q::BcxAdjCurHor, Q::BcxAdjCurVert})},
         {"sem_SetBcxAdjPos"sv,
          [this](const Args& a) {
              const auto i = intArg(a, 0);
@@ -523,75 +553,18 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
          }},
 
         // Stigmator and AFC alignment presets per working distance and voltage.
-        {"sem_SetStigmaPos"sv,
-         [this](const Args& a) {
-             const auto wd = intArg(a, 0);
-             const auto volts = intArg(a, 1);
-             if (wd < 1 || wd > 60 || volts < 500 || volts > 30000)
-                 return done(false);
-             stigmaCell_ = {static_cast<int>(wd), static_cast<int>(volts)};
-             return done(true);
-         }},
-        {"sem_PresetStigma"sv,
-         [this](const Args&) {
-             if (!stigmaCell_)
-                 return done(false);
-             stigmaPresets_[*stigmaCell_] = {value(Q::StigX), value(Q::StigY)};
-             return done(true);
-         }},
-        {"sem_ResetStigma"sv,
-         [this](const Args&) {
-             assign(Q::StigX, initial(Q::StigX));
-             assign(Q::StigY, initial(Q::StigY));
-             return done(true);
-         }},
-        {"sem_SetAfcAlinPos"sv,
-         [this](const Args& a) {
-             const auto wd = intArg(a, 0);
-             const auto volts = intArg(a, 1);
-             if (wd < 1 || wd > 60 || volts < 500 || volts > 30000)
-                 return done(false);
-             afcCell_ = {static_cast<int>(wd), static_cast<int>(volts)};
-             return done(true);
-         }},
-        {"sem_PresetAfcAlin"sv,
-         [this](const Args&) {
-             if (!afcCell_)
-                 return done(false);
-             afcPresets_[*afcCell_] = {value(Q::AfcAlinX), value(Q::AfcAlinY)};
-             return done(true);
-         }},
-        {"sem_OLCLReset"sv,
-         [this](const Args&) {
-             assign(Q::OLCrs, initial(Q::OLCrs));
-             assign(Q::OLFine, initial(Q::OLFine));
-             assign(Q::CL, initial(Q::CL));
-             return done(true);
-         }},
+        {"sem_SetStigmaPos"sv, choosePresetCell(stigmaCell_)},
+        {"sem_PresetStigma"sv, storePreset(stigmaCell_, stigmaPresets_, Q::StigX, Q::StigY)},
+        {"sem_ResetStigma"sv, reset({Q::StigX, Q::StigY})},
+        {"sem_SetAfcAlinPos"sv, choosePresetCell(afcCell_)},
+        {"sem_PresetAfcAlin"sv, storePreset(afcCell_, afcPresets_, Q::AfcAlinX, Q::AfcAlinY)},
+        {"sem_OLCLReset"sv, reset({Q::OLCrs, Q::OLFine, Q::CL})},
 
         // Reports that run between their request and their stop.
-        {"sem_ReqZsensorAD"sv,
-         [this](const Args&) {
-             zsensorReports_ = true;
-             emitEvent(info(Q::Zsensor).event, value(Q::Zsensor));
-             return done(true);
-         }},
-        {"sem_StopZsensorAD"sv,
-         [this](const Args&) {
-             zsensorReports_ = false;
-             return done(true);
-         }},
-        {"sem_ReqVideoAD"sv,
-         [this](const Args&) {
-             videoReports_ = true;
-             emitEvent(info(Q::VideoAD).event, value(Q::VideoAD));
-             return done(true);
-         }},
-        {"sem_StopVideoAD"sv,
-         [this](const Args&) {
-             videoReports_ = false;
-             return done(true);
-         }},
+        {"sem_ReqZsensorAD"sv, reports(Q::Zsensor, zsensorReports_, true)},
+        {"sem_StopZsensorAD"sv, reports(Q::Zsensor, zsensorReports_, false)},
+        {"sem_ReqVideoAD"sv, reports(Q::VideoAD, videoReports_, true)},
+        {"sem_StopVideoAD"sv, reports(Q::VideoAD, videoReports_, false)},
 
         // Automatic functions.
         {"sem_StartAGB"sv,
@@ -635,8 +608,8 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
              const auto volts = intArg(a, 0);
              const auto coarse = intArg(a, 1);
              const auto fine = intArg(a, 2);
-             if (volts < 500 || volts > 30000 || coarse < 0 || coarse > 255 || fine < 0 ||
-                 fine > 255)
+             if (volts < info(Q::Accv).min || volts > info(Q::Accv).max || coarse < 0 ||
+                 coarse > 255 || fine < 0 || fine > 255)
                  return done(false);
              gunBiasPresets_[static_cast<int>(volts)] = {static_cast<int32_t>(coarse),
                                                          static_cast<int32_t>(fine)};

@@ -49,6 +49,7 @@ public:
         wire::Value result;
         std::string extra; // bytes for the caller's buffer
     };
+    // args must fit the function's parameters in number and type.
     Answer call(link::ColctlFunction function, const std::vector<wire::Value>& args);
 
     bool ready() const { return ready_; }
@@ -128,10 +129,13 @@ private:
     std::array<std::array<float, 2>, 4> srtLive_{};
     std::array<std::array<float, 2>, 4> srtStored_{};
     std::array<int32_t, 3> bcxStored_{};
-    std::optional<std::pair<int, int>> stigmaCell_;
-    std::optional<std::pair<int, int>> afcCell_;
-    std::map<std::pair<int, int>, std::pair<int32_t, int32_t>> stigmaPresets_;
-    std::map<std::pair<int, int>, std::pair<int32_t, int32_t>> afcPresets_;
+    // Working distance and voltage of a preset, and the X and Y stored there.
+    using PresetCell = std::optional<std::pair<int, int>>;
+    using PresetTable = std::map<std::pair<int, int>, std::pair<int32_t, int32_t>>;
+    PresetCell stigmaCell_;
+    PresetCell afcCell_;
+    PresetTable stigmaPresets_;
+    PresetTable afcPresets_;
     std::map<int, std::pair<int32_t, int32_t>> gunBiasPresets_;
     std::map<Q, std::unique_ptr<Run>> runs_;
     int32_t image_ = 0;

@@ -35,32 +35,10 @@ void Peer::close() {
 }
 
 bool Peer::send(std::string_view bytes) {
-    if (fd_ < 0)
+    if (!queue(bytes))
         return false;
-    if (out_.empty()) {
-        while (!bytes.empty()) {
-            const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (n > 0) {
-                bytes.remove_prefix(static_cast<size_t>(n));
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                break;
-            } else {
-                close();
-                return false;
-            }
-        }
-        if (bytes.empty())
-            return true;
-    }
-    if (out_.size() + bytes.size() > maxBuffered_) {
-        close();
-        return false;
-    }
-    out_.append(bytes);
-    writer_->setEnabled(true);
-    return true;
+    flush();
+    return isOpen();
 }
 
 bool Peer::queue(std::string_view bytes) {
@@ -77,14 +55,14 @@ bool Peer::queue(std::string_view bytes) {
 void Peer::flush() {
     if (fd_ < 0 || out_.empty() || writer_->isEnabled())
         return; // nothing to do, or the socket is full and the writer waits
-    if (!writeOut()) {
-        close();
-        return;
-    }
-    writer_->setEnabled(!out_.empty());
+    writeOut();
 }
 
-bool Peer::writeOut() {
+void Peer::writable() {
+    writeOut();
+}
+
+void Peer::writeOut() {
     while (!out_.empty()) {
         const ssize_t n = ::send(fd_, out_.data(), out_.size(), MSG_NOSIGNAL);
         if (n > 0) {
@@ -92,18 +70,11 @@ bool Peer::writeOut() {
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            return true;
+            break; // the writer goes on when there is room
         } else {
-            return false;
+            close();
+            return;
         }
-    }
-    return true;
-}
-
-void Peer::writable() {
-    if (!writeOut()) {
-        close();
-        return;
     }
     writer_->setEnabled(!out_.empty());
 }

@@ -37,7 +37,7 @@ public:
 private:
     void readable();
     void writable();
-    bool writeOut();
+    void writeOut();
 
     int fd_;
     size_t maxBuffered_;

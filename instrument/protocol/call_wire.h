@@ -56,6 +56,9 @@ struct Request {
 enum class Status : uint8_t {
     Answered = 0,
     UnknownFunction = 1,
+    // The arguments do not fit the function's parameters (count, type or
+    // width): the call is not made.
+    BadArguments = 2,
 };
 
 struct Reply {
@@ -175,8 +178,9 @@ inline std::optional<Reply> decodeReply(std::string_view payload) {
     Reply reply;
     uint8_t status = 0;
     uint32_t extraLen = 0;
-    if (!r.get(status) || status > 1 || !detail::getValue(r, reply.result) || !r.get(extraLen) ||
-        !r.bytes(extraLen, reply.extra) || !r.atEnd())
+    if (!r.get(status) || status > static_cast<uint8_t>(Status::BadArguments) ||
+        !detail::getValue(r, reply.result) || !r.get(extraLen) || !r.bytes(extraLen, reply.extra) ||
+        !r.atEnd())
         return std::nullopt;
     reply.status = static_cast<Status>(status);
     return reply;

@@ -84,9 +84,11 @@ private slots:
         QVERIFY(wire::decodeReply(good));
         QVERIFY(!wire::decodeReply(good.substr(0, good.size() - 1)));
         QVERIFY(!wire::decodeReply(good + "x"));
-        std::string badStatus = good;
-        badStatus[0] = 7;
-        QVERIFY(!wire::decodeReply(badStatus));
+        std::string status = good;
+        status[0] = char(wire::Status::BadArguments);
+        QCOMPARE(int(wire::decodeReply(status)->status), int(wire::Status::BadArguments));
+        status[0] = char(int(wire::Status::BadArguments) + 1);
+        QVERIFY(!wire::decodeReply(status));
     }
 
     void oversizeRequestCannotBeFramed() {

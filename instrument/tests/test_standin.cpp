@@ -5,11 +5,12 @@
 #include "instrument/standin.h"
 #include "library_calls.h"
 #include "link/colctl.h"
+#include "link/status_connection.h"
 #include "platform/profile.h"
 #include "platform/window_messages.h"
-#include "platform/windows_dir.h"
 #include "status_client.h"
 #include "test_support.h"
+#include "tests/support/recorders.h"
 
 #include <QFile>
 #include <QImage>
@@ -42,7 +43,7 @@ constexpr int ClientCount = 3;
 class TestStandIn : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> scratch = test::ensureScratchWindowsDirectory();
+    test::ScratchWindowsDir scratch;
     std::unique_ptr<StandIn> standIn;
     link::ColctlLibrary lib;
     std::vector<std::unique_ptr<StatusClient>> clients;
@@ -112,8 +113,7 @@ class TestStandIn : public QObject {
 private slots:
     void initTestCase() {
         // Stored adjustment data of earlier runs would change the start values.
-        QFile::remove(
-            QString::fromStdString((platform::windowsDirectory() / "adjust.ini").string()));
+        QFile::remove(scratch.filePath("adjust.ini"));
         StandIn::Options options;
         options.runMs = RunMs;
         standIn = std::make_unique<StandIn>(options);
@@ -166,6 +166,12 @@ private slots:
             << "sem_SetZsensorGainAbs" << 1.0 << 160.0 << "sem_GetZsensorGain" << 182;
         QTest::newRow("signed suppress offset")
             << "sem_SetSuppressOff" << 0.0 << -1000.0 << "sem_GetSuppressOff" << 135;
+        QTest::newRow("stigmator X wobbler")
+            << "sem_SetStigXWobb" << 0.0 << 1.0 << "sem_GetStigXWobb" << 203;
+        QTest::newRow("stigmator Y wobbler")
+            << "sem_SetStigYWobb" << 0.0 << 1.0 << "sem_GetStigYWobb" << 204;
+        QTest::newRow("objective-lens wobbler, not reported")
+            << "sem_SetOLWobb" << 0.0 << 1.0 << "sem_GetOLWobb" << 0;
         QTest::newRow("byte argument, not reported")
             << "sem_SetAcbAdjSeiBrt" << 1.0 << 200.0 << "sem_GetAcbAdjSeiBrt" << 0;
         QTest::newRow("signed value, not reported")
@@ -754,6 +760,12 @@ private slots:
         QTest::newRow("raw not hex") << "raw 0g";
         QTest::newRow("event code too big") << "event 70000 1";
         QTest::newRow("too many words") << "ping pong";
+        QTest::newRow("control characters") << QString::fromLatin1("\x01\x02\x7f\t\x1b[0m");
+        QTest::newRow("flood without rate") << "flood 999 10";
+        QTest::newRow("flood rate 0") << "flood 999 10 0";
+        QTest::newRow("flood count too big") << "flood 999 1000000001 1000000";
+        QTest::newRow("refuse count not a number") << "refuse sem_SetHT x";
+        QTest::newRow("get no quantity") << "get Nope";
     }
 
     void malformedTestCommand() {
@@ -784,6 +796,29 @@ private slots:
                                [&](const auto& c) { return c->bytes() == raw; });
         }));
         connectClients();
+    }
+
+    void programsOwnReceiverReadsTheEvents() {
+        struct Recorder final : link::SemProcTarget {
+            std::vector<Event> events;
+            void SemProc(int32_t& lval, int16_t& ival) override { events.push_back({ival, lval}); }
+        } target;
+        QCOMPARE(num(call("sem_SetCLAbsEx", {5000})), 1.0);
+        test::MessageBoxRecorder boxes;
+        {
+            link::StatusConnection connection(
+                boxes, target, {QStringLiteral("127.0.0.1"), quint16(standIn->statusPort())});
+            connection.connectToService();
+            QVERIFY(standIn->waitForClients(ClientCount + 1));
+            QCOMPARE(num(call("sem_SetCLAbsEx", {1111})), 1.0);
+            QVERIFY(standIn->sendEvent(Marker, -1));
+            QTRY_VERIFY_WITH_TIMEOUT(!target.events.empty() &&
+                                         target.events.back() == (Event{Marker, -1}),
+                                     test::WaitMs);
+        }
+        QCOMPARE(target.events, (std::vector<Event>{{49, 1111}, {48, 11}, {Marker, -1}}));
+        QCOMPARE(boxes.count(), 0);
+        QVERIFY(waitUntil([&] { return standIn->clientCount() == ClientCount; }));
     }
 
     void clientThatSendsIsIgnored() {

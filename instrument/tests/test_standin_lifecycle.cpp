@@ -2,17 +2,22 @@
 // restart, a slow start, a second manager for the same Windows directory,
 // and a library client that sends nonsense.
 #include "instrument/protocol/call_wire.h"
+#include "instrument/protocol/local_address.h"
 #include "instrument/standin.h"
 #include "library_calls.h"
 #include "link/colctl.h"
 #include "platform/windows_dir.h"
 #include "test_support.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QtTest>
 #include <cstring>
+#include <limits>
+#include <set>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace halvorn;
@@ -21,8 +26,15 @@ using test::num;
 
 namespace {
 
+namespace wire = instrument::wire;
+
 std::string callSocketPath() {
-    return (platform::runtimeDirectory() / instrument::wire::CallSocketName).string();
+    return (platform::runtimeDirectory() / wire::CallSocketName).string();
+}
+
+QString controlSocketPath() {
+    return QString::fromStdString(
+        (platform::runtimeDirectory() / wire::ControlSocketName).string());
 }
 
 // A socket at the library's address that accepts no calls: a hung manager.
@@ -31,11 +43,8 @@ public:
     SilentListener() {
         ::unlink(callSocketPath().c_str());
         fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        const std::string path = callSocketPath();
-        std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-        ok = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 &&
+        const auto addr = instrument::localAddress(callSocketPath());
+        ok = addr && ::bind(fd, reinterpret_cast<const sockaddr*>(&*addr), sizeof(*addr)) == 0 &&
              ::listen(fd, 1) == 0;
     }
     ~SilentListener() {
@@ -47,12 +56,11 @@ public:
 };
 
 int connectToCallSocket() {
+    const auto addr = instrument::localAddress(callSocketPath());
+    if (!addr)
+        return -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    const std::string path = callSocketPath();
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&*addr), sizeof(*addr)) != 0) {
         ::close(fd);
         return -1;
     }
@@ -67,12 +75,30 @@ bool closedByManager(int fd) {
     return ::recv(fd, &c, 1, 0) == 0;
 }
 
+// Sends bytes on a library connection and reads one reply frame.
+std::optional<wire::Reply> roundTrip(int fd, const std::string& bytes) {
+    if (::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != ssize_t(bytes.size()))
+        return std::nullopt;
+    timeval tv{20, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    char header[4];
+    if (::recv(fd, header, 4, MSG_WAITALL) != 4)
+        return std::nullopt;
+    const uint32_t length = *wire::payloadLength(std::string_view(header, 4));
+    if (length > wire::MaxPayload)
+        return std::nullopt;
+    std::string payload(length, '\0');
+    if (::recv(fd, payload.data(), length, MSG_WAITALL) != ssize_t(length))
+        return std::nullopt;
+    return wire::decodeReply(payload);
+}
+
 } // namespace
 
 class TestStandInLifecycle : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> scratch = test::ensureScratchWindowsDirectory();
+    test::ScratchWindowsDir scratch;
     link::ColctlLibrary lib;
 
 private slots:
@@ -172,6 +198,11 @@ private slots:
         QTest::newRow("unknown argument type")
             << frame(QByteArray("\x0bsem_GetAccv\x01z01234567", 22));
         QTest::newRow("bytes after the arguments") << frame(QByteArray("\x0bsem_GetAccv\x00x", 14));
+        QTest::newRow("length of zero") << frame({});
+        QTest::newRow("binary junk, huge length")
+            << QByteArray::fromHex("deadbeef0badf00d5a5a00ff13377331c0ffee");
+        QTest::newRow("binary junk, small length")
+            << QByteArray::fromHex("05000000fffefdfcfb00112233");
     }
 
     void malformedLibraryFrameIsDropped() {
@@ -186,22 +217,136 @@ private slots:
         QCOMPARE(lib.sem_GetAccv(), std::optional<int16_t>(30000));
     }
 
-    void unknownFunctionAnswersZero() {
+    void requestThatDoesNotFitIsAnsweredWithError_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        using wire::Value;
+        const auto request = [](const char* name, std::vector<Value> args) {
+            const std::string frame = wire::encodeRequest({name, std::move(args)});
+            return QByteArray(frame.data(), qsizetype(frame.size()));
+        };
+        const int unknown = int(wire::Status::UnknownFunction);
+        const int bad = int(wire::Status::BadArguments);
+        QTest::newRow("unknown function") << request("sem_NoSuchFunction", {}) << unknown;
+        QTest::newRow("no argument") << request("sem_SetOLCrsAbs", {}) << bad;
+        QTest::newRow("one argument too many")
+            << request("sem_SetOLCrsAbs", {Value::integer(100), Value::integer(1)}) << bad;
+        QTest::newRow("beyond 16 bits")
+            << request("sem_SetOLCrsAbs", {Value::integer(65536 + 100)}) << bad;
+        QTest::newRow("step of 64 bits")
+            << request("sem_SetOLCrsRel", {Value::integer(std::numeric_limits<int64_t>::min())})
+            << bad;
+        QTest::newRow("byte parameter given 256")
+            << request("sem_SetAcbAdjSeiBrt", {Value::integer(256)}) << bad;
+        QTest::newRow("floating point for an integer")
+            << request("sem_SetOLCrsAbs", {Value::real(100.0)}) << bad;
+        QTest::newRow("buffer for an integer")
+            << request("sem_SetOLCrsAbs", {Value::buffer(12)}) << bad;
+        QTest::newRow("integer for a double")
+            << request("sem_SetLarkspurAdjXcurAbs", {Value::integer(5)}) << bad;
+        QTest::newRow("double for a single")
+            << request("sem_SetSrtAdjHorRel", {Value::real(0.5)}) << bad;
+        QTest::newRow("single beyond its range")
+            << request("sem_SetSrtAdjHorRel", {Value{wire::Type::Float, 0, 1e300}}) << bad;
+    }
+
+    void requestThatDoesNotFitIsAnsweredWithError() {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
         StandIn standIn;
         QVERIFY2(standIn.start(), qPrintable(standIn.errorString()));
         const int fd = connectToCallSocket();
         QVERIFY(fd >= 0);
-        const std::string request = instrument::wire::encodeRequest({"sem_NoSuchFunction", {}});
-        QCOMPARE(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
-        char header[4];
-        QCOMPARE(::recv(fd, header, 4, MSG_WAITALL), ssize_t(4));
-        const uint32_t length = *instrument::wire::payloadLength(std::string_view(header, 4));
-        std::string payload(length, '\0');
-        QCOMPARE(::recv(fd, payload.data(), length, MSG_WAITALL), ssize_t(length));
-        const auto reply = instrument::wire::decodeReply(payload);
+        const auto reply = roundTrip(fd, std::string(request.constData(), size_t(request.size())));
         QVERIFY(reply.has_value());
-        QCOMPARE(int(reply->status), int(instrument::wire::Status::UnknownFunction));
+        QCOMPARE(int(reply->status), status);
+        // Nothing reached the instrument.
+        QVERIFY(standIn.calls().isEmpty());
+        QCOMPARE(standIn.get("OLCrs"), std::optional<qint64>(2048));
+        QCOMPARE(standIn.get("AcbAdjSeiBrt"), std::optional<qint64>(128));
+        // The connection stays and serves the next call.
+        const auto next = roundTrip(fd, wire::encodeRequest({"sem_GetOLCrs", {}}));
+        QVERIFY(next.has_value());
+        QCOMPARE(int(next->status), int(wire::Status::Answered));
+        QCOMPARE(next->result.i, int64_t{2048});
         ::close(fd);
+    }
+
+    void stalledClientsDoNotHoldUpTheManager() {
+        StandIn standIn;
+        QVERIFY2(standIn.start(), qPrintable(standIn.errorString()));
+        // A library client that never sends, and one that stops half-way
+        // through a frame.
+        const int idle = connectToCallSocket();
+        const int half = connectToCallSocket();
+        QVERIFY(idle >= 0 && half >= 0);
+        const std::string frame = wire::encodeRequest({"sem_GetAccv", {}});
+        QCOMPARE(::send(half, frame.data(), 6, MSG_NOSIGNAL), ssize_t(6));
+        // A control client that stops half-way through a line.
+        QLocalSocket control;
+        control.connectToServer(controlSocketPath());
+        QVERIFY(control.waitForConnected(test::WaitMs));
+        control.write("pin");
+        QVERIFY(control.waitForBytesWritten(test::WaitMs));
+
+        QCOMPARE(lib.sem_GetAccv(), std::optional<int16_t>(30000));
+        QCOMPARE(standIn.command("ping"), QStringLiteral("ok"));
+
+        // Binary junk on the control socket gets an error line.
+        QLocalSocket junk;
+        junk.connectToServer(controlSocketPath());
+        QVERIFY(junk.waitForConnected(test::WaitMs));
+        junk.write(QByteArray("\xff\xfe\x00\x01\x80junk\n", 10));
+        QVERIFY(test::waitUntil([&] { return junk.canReadLine(); }));
+        QVERIFY(junk.readLine().startsWith("error "));
+
+        // The rest of the frame, however late, is answered.
+        const auto reply = roundTrip(half, frame.substr(6));
+        QVERIFY(reply.has_value());
+        QCOMPARE(reply->result.i, int64_t{30000});
+        QCOMPARE(standIn.command("ping"), QStringLiteral("ok"));
+        ::close(idle);
+        ::close(half);
+    }
+
+    // The library files export the functions of the table, by their names,
+    // and nothing else.
+    void libraryExportsExactlyTheTable_data() {
+        QTest::addColumn<int>("file");
+        QTest::newRow("libcolctl32.so") << int(link::ColctlFile::Colctl32);
+        QTest::newRow("libcolctl.so") << int(link::ColctlFile::Colctl);
+    }
+
+    void libraryExportsExactlyTheTable() {
+        QFETCH(int, file);
+        std::set<QString> expected;
+        for (int i = 0; i < link::ColctlFunctionCount; ++i) {
+            const auto f = static_cast<link::ColctlFunction>(i);
+            if (int(link::functionFile(f)) == file)
+                expected.insert(QString::fromLatin1(link::functionName(f).data(),
+                                                    qsizetype(link::functionName(f).size())));
+        }
+        const QString library = QFileInfo(StandIn::program())
+                                    .dir()
+                                    .filePath(QString::fromLatin1(link::libraryFileName(
+                                        static_cast<link::ColctlFile>(file))));
+        QVERIFY2(QFileInfo::exists(library), qPrintable(library));
+
+        QProcess nm;
+        nm.start(QStringLiteral("nm"), {"-D", "--defined-only", library});
+        if (!nm.waitForStarted(test::WaitMs))
+            QSKIP("nm (binutils) is not installed");
+        QVERIFY(nm.waitForFinished(test::WaitMs));
+        QCOMPARE(nm.exitCode(), 0);
+        std::set<QString> exported;
+        for (const QByteArray& line : nm.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() != 3)
+                continue;
+            QVERIFY2(fields[1] == "T", line.constData()); // code, not data
+            exported.insert(QString::fromLatin1(fields[2]));
+        }
+        QCOMPARE(exported, expected);
     }
 };
 

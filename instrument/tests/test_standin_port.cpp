@@ -18,7 +18,7 @@ using test::StatusClient;
 class TestStandInPort : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> scratch = test::ensureScratchWindowsDirectory();
+    test::ScratchWindowsDir scratch;
     std::unique_ptr<StandIn> standIn;
 
 private slots:

@@ -2,27 +2,16 @@
 #pragma once
 
 #include "status_client.h"
+#include "tests/support/scratch_windir.h"
 
 #include <QDeadlineTimer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <vector>
 
 namespace halvorn::test {
-
-// Run by hand, outside CTest, a test must not touch the engineer's real
-// Windows directory: it gets a scratch one, kept while the result lives.
-inline std::unique_ptr<QTemporaryDir> ensureScratchWindowsDirectory() {
-    if (!qEnvironmentVariableIsEmpty("HALVORN_WINDIR"))
-        return nullptr;
-    auto dir = std::make_unique<QTemporaryDir>();
-    qputenv("HALVORN_WINDIR", dir->path().toLocal8Bit());
-    return dir;
-}
 
 // Generous: the CI machine may be slow and loaded.
 constexpr int WaitMs = 20000;

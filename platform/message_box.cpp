@@ -78,9 +78,11 @@ MessageBox::Answer SystemMessageBox::show(const QString& text, const QString& ti
 
 void SystemMessageBox::notify(const QString& text, const QString& title, Icon icon) {
     // Parented to nothing and not modal, so the window goes on while it is up;
-    // above the topmost windows of the suite, or it could not be seen.
+    // above the topmost windows of the suite, or it could not be seen. A box
+    // left open must not keep the program running once its windows are closed.
     auto* box = new QMessageBox(iconOf(icon), titleOr(title), text, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_QuitOnClose, false);
     box->setWindowModality(Qt::NonModal);
     box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box->show();

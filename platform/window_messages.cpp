@@ -87,6 +87,20 @@ SocketState probe(const std::filesystem::path& path) {
     }
 }
 
+// Runs a window's handler. A failure inside it never ends the program: it is
+// logged, and the sender's send fails as it does for a window that is gone.
+std::optional<int32_t> callHandler(const MessageWindow::Handler& handler, uint32_t msg,
+                                   int32_t wParam, int32_t lParam) {
+    try {
+        return handler(msg, wParam, lParam);
+    } catch (const std::exception& e) {
+        qWarning("window message %u failed: %s", msg, e.what());
+    } catch (...) {
+        qWarning("window message %u failed", msg);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 struct MessageWindow::Impl {
@@ -172,17 +186,21 @@ void MessageWindow::Impl::serve(bool reentrant) {
         const QPointer<QLocalSocket> connection(next);
         // A copy: the handler may close the window that owns it.
         const Handler call = handler;
-        const int32_t result =
-            call(qFromLittleEndian<uint32_t>(frame + 4), qFromLittleEndian<int32_t>(frame + 8),
-                 qFromLittleEndian<int32_t>(frame + 12));
+        const std::optional<int32_t> result = callHandler(
+            call, qFromLittleEndian<uint32_t>(frame + 4), qFromLittleEndian<int32_t>(frame + 8),
+            qFromLittleEndian<int32_t>(frame + 12));
         if (!alive)
             return;
-        if (connection && connection->state() == QLocalSocket::ConnectedState) {
-            char reply[ReplySize];
-            qToLittleEndian<int32_t>(result, reply);
-            connection->write(reply, ReplySize);
-            connection->flush();
+        if (!connection || connection->state() != QLocalSocket::ConnectedState)
+            continue;
+        if (!result) {
+            connection->abort();
+            continue;
         }
+        char reply[ReplySize];
+        qToLittleEndian<int32_t>(*result, reply);
+        connection->write(reply, ReplySize);
+        connection->flush();
     }
     busy = wasBusy;
 }
@@ -239,7 +257,7 @@ std::optional<int32_t> WindowRegistry::callDirectly(WindowHandle target, uint32_
     if (it == windows().constEnd())
         return std::nullopt;
     const MessageWindow::Handler call = (*it)->handler;
-    return call(msg, wParam, lParam);
+    return callHandler(call, msg, wParam, lParam);
 }
 
 // Waits until `socket` has something to read or the time is up, serving the

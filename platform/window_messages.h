@@ -23,7 +23,8 @@ using WindowHandle = int32_t;
 // A window that receives messages. The handler runs on the UI thread of the
 // receiving program, one message at a time (a nested event loop in a handler
 // gets no second message; only a send of its own, waiting, serves one), and
-// its return value is the result the sender gets.
+// its return value is the result the sender gets. A handler that throws is
+// logged and its sender's send fails; the program goes on.
 class MessageWindow : public QObject {
     Q_OBJECT
 public:
@@ -41,8 +42,9 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Synchronous send. Empty when no window has the handle, or when it does not
-// answer within the timeout. A window of this very process is called directly.
+// Synchronous send. Empty when no window has the handle, when it does not
+// answer within the timeout, or when its handler fails. A window of this very
+// process is called directly.
 std::optional<int32_t>
 sendWindowMessage(WindowHandle target, uint32_t msg, int32_t wParam, int32_t lParam,
                   std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));

@@ -24,6 +24,21 @@ uint8_t sem_GetAcbAdjSeiBrt() {
 int16_t RS485Long(int16_t word1, int16_t word2) {
     return static_cast<int16_t>(word1 ^ word2);
 }
+int16_t sem_SetLarkspurAdjXcurAbs(double sizeUm) {
+    return static_cast<int16_t>(sizeUm == 12.345 ? 1 : 0);
+}
+float sem_GetSrtAdjHor() {
+    return -0.75f;
+}
+int16_t sem_SetAfcAlinPos(uint8_t wdMm, int16_t volts) {
+    return static_cast<int16_t>(wdMm == 200 && volts == 30000 ? 1 : 0);
+}
+int32_t sem_GetManagerHandle() {
+    return 70000;
+}
+int16_t sem_SetDIBHandle(int32_t hdib) {
+    return static_cast<int16_t>(hdib == -70000 ? 1 : 0);
+}
 int16_t sem_GetLarkspurAdjPresetCurInfo(PresetCursorRecord* records) {
     for (int i = 0; i < halvorn::link::PresetCursorCount; ++i)
         records[i] = {100 * (i + 1), 2.5 * i};

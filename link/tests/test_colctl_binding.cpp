@@ -25,6 +25,13 @@ private slots:
         QCOMPARE(lib.sem_GetLarkspurAdjCurSize(2), std::optional<double>(1.125));
         QCOMPARE(lib.sem_GetAcbAdjSeiBrt(), std::optional<uint8_t>(200));
         QCOMPARE(lib.RS485Long(0x2900, 0x0003), std::optional<int16_t>(0x2903));
+        // The rows that are not 16-bit integers: floating point both ways, an
+        // unsigned byte above 127, and 32-bit handles both ways.
+        QCOMPARE(lib.sem_SetLarkspurAdjXcurAbs(12.345), std::optional<int16_t>(1));
+        QCOMPARE(lib.sem_GetSrtAdjHor(), std::optional<float>(-0.75f));
+        QCOMPARE(lib.sem_SetAfcAlinPos(200, 30000), std::optional<int16_t>(1));
+        QCOMPARE(lib.sem_GetManagerHandle(), std::optional<int32_t>(70000));
+        QCOMPARE(lib.sem_SetDIBHandle(-70000), std::optional<int16_t>(1));
     }
 
     void recordArrayIsFilled() {

@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -56,6 +57,8 @@ int32_t receive(uint32_t msg, int32_t wParam, int32_t lParam) {
     case 3: // a busy handler
         QThread::msleep(wParam);
         return wParam;
+    case 4: // a handler that fails
+        throw std::runtime_error("handler failed");
     case 5: { // ask the caller's window back from inside the handler
         const auto answer = sendWindowMessage(lParam, 6, wParam, 0);
         return answer ? *answer + 1 : -1;

@@ -158,6 +158,27 @@ private slots:
         QTRY_VERIFY(box.isNull());
         QVERIFY(window.isVisible());
     }
+
+    // The engineer closes the window while a socket error box is still up:
+    // the program ends all the same, and frees its single-instance lock.
+    void notifyBoxDoesNotKeepTheProgramRunning() {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SystemMessageBox system;
+        MessageBox& boxes = system;
+        boxes.notify("Connection refused");
+        QCOMPARE(shownBoxes().size(), 1);
+        const QPointer<QMessageBox> box = shownBoxes().front();
+
+        QTimer::singleShot(0, &window, &QWidget::close);
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        connect(&stuck, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        stuck.start(20000);
+        QCOMPARE(QApplication::exec(), 0);
+        delete box.data(); // ending the program closes it, or not
+    }
 };
 
 QTEST_MAIN(TestMessageBox)

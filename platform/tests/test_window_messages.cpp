@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <climits>
 #include <csignal>
+#include <stdexcept>
 #include <sys/stat.h>
 
 using namespace halvorn::platform;
@@ -223,6 +224,26 @@ private slots:
         ::kill(pid_t(receiver.processId()), SIGCONT);
         QCOMPARE(sendWindowMessage(handle, 1, 2, 3, 30s), std::optional(1));
         killHelper(receiver);
+    }
+
+    // A failure inside the handler fails the send at once and ends nothing:
+    // the same window answers the next message.
+    void failingHandlerFailsTheSend() {
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(sendWindowMessage(sharedHandle_, 4, 0, 0, 60s), std::nullopt);
+        QVERIFY2(clock.elapsed() < 30000, "waited for the timeout");
+        QCOMPARE(sendWindowMessage(sharedHandle_, 1, 2, 3, 30s), std::optional(1));
+        QCOMPARE(shared_.state(), QProcess::Running);
+
+        MessageWindow own([](uint32_t msg, int32_t, int32_t) -> int32_t {
+            if (msg == 4)
+                throw std::runtime_error("handler failed");
+            return 7;
+        });
+        QTest::ignoreMessage(QtWarningMsg, "window message 4 failed: handler failed");
+        QCOMPARE(sendWindowMessage(own.handle(), 4, 0, 0), std::nullopt);
+        QCOMPARE(sendWindowMessage(own.handle(), 1, 0, 0), std::optional(7));
     }
 
     void ownWindowIsCalledDirectly() {

@@ -1,10 +1,9 @@
 #include "form2.h"
 #include "link/colctl.h"
+#include "platform/application.h"
 #include "platform/beep.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
-
-#include <QApplication>
 
 int main(int argc, char* argv[]) {
     // A second copy would take the instrument's adjustment mode from the first.
@@ -12,7 +11,7 @@ int main(int argc, char* argv[]) {
     if (instance.anotherInstanceRunning())
         return 0;
 
-    QApplication app(argc, argv);
+    halvorn::platform::Application app(argc, argv);
     halvorn::link::ColctlLibrary colctl;
     halvorn::platform::SystemBeep beep;
     halvorn::platform::SystemMessageBox messageBox;

@@ -39,4 +39,16 @@ struct StatusMessage {
     }
 };
 
+// The big-endian integers of a message, as encode() writes them.
+inline int16_t decodeInt16(const char* bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    return static_cast<int16_t>(static_cast<uint16_t>((b[0] << 8) | b[1]));
+}
+
+inline int32_t decodeInt32(const char* bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    return static_cast<int32_t>((uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) |
+                                (uint32_t{b[2]} << 8) | uint32_t{b[3]});
+}
+
 } // namespace halvorn::link

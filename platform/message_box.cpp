@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPushButton>
 #include <utility>
 #include <vector>
 
@@ -58,6 +57,10 @@ QString titleOr(const QString& title) {
 }
 
 } // namespace
+
+MessageBox::Answer MessageBox::defaultAnswer(Buttons buttons) {
+    return buttonsOf(buttons).front().second;
+}
 
 MessageBox::Answer SystemMessageBox::show(const QString& text, const QString& title,
                                           Buttons buttons, Icon icon) {

@@ -15,6 +15,9 @@ public:
 
     virtual ~MessageBox() = default;
 
+    // The answer of a box's first button, its default: Enter answers it.
+    static Answer defaultAnswer(Buttons buttons);
+
     // Modal: returns when the engineer has answered.
     virtual Answer show(const QString& text, const QString& title = {}, Buttons buttons = OkOnly,
                         Icon icon = NoIcon) = 0;

@@ -1,6 +1,5 @@
 #include "number_text.h"
 
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <optional>
 
-class QScreen;
 class QWidget;
 
 namespace halvorn::platform {

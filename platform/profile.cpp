@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <optional>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -229,6 +228,13 @@ fs::path matchCase(const fs::path& p) {
     return p.parent_path() / found.front();
 }
 
+// A hidden file of our own beside the addressed file ("." + its name in lower
+// case + suffix), the same for every spelling of the file's name.
+fs::path besideFile(const fs::path& addressed, const char* suffix) {
+    const QByteArray name = QFile::encodeName(u'.' + nameOf(addressed).toLower()) + suffix;
+    return folderOf(addressed) / name.toStdString();
+}
+
 QByteArray edited(const QByteArray& old, const QByteArray& section, const QByteArray& key,
                   const QByteArray& value) {
     std::vector<Line> lines = splitLines(old);
@@ -286,9 +292,17 @@ std::optional<QByteArray> readValue(const fs::path& file, const QString& section
 
 Profile::Profile(fs::path directory) : directory_(std::move(directory)) {}
 
-fs::path Profile::path(const QString& file) const {
+fs::path Profile::addressed(const QString& file) const {
     const fs::path given(QFile::encodeName(file).toStdString());
-    return matchCase(file.contains(u'/') ? given : directory_ / given);
+    return file.contains(u'/') ? given : directory_ / given;
+}
+
+fs::path Profile::path(const QString& file) const {
+    return matchCase(addressed(file));
+}
+
+fs::path Profile::lockPath(const QString& file) const {
+    return besideFile(addressed(file), ".lock");
 }
 
 bool Profile::exists(const QString& file) const {
@@ -331,23 +345,20 @@ bool Profile::writeString(const QString& file, const QString& section, const QSt
     if (!s || !k || !v)
         return false;
 
-    const fs::path given(QFile::encodeName(file).toStdString());
-    const fs::path addressed = file.contains(u'/') ? given : directory_ / given;
-    const fs::path folder = folderOf(addressed);
+    const fs::path given = addressed(file);
+    const fs::path folder = folderOf(given);
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec)
         return false;
 
-    // Hidden names of our own, the same for every spelling of the file's name.
-    const QByteArray base = QFile::encodeName(u'.' + nameOf(addressed).toLower());
     // Serialises the writers of one file, whatever case they spell its name in.
-    const FileLock lock(folder / (base + ".lock").toStdString(), FileLock::Mode::Wait, 0666);
+    const FileLock lock(besideFile(given, ".lock"), FileLock::Mode::Wait, 0666);
     if (!lock.held())
         return false;
 
     // Looked up under the lock: another writer may just have created it.
-    const fs::path target = matchCase(addressed);
+    const fs::path target = matchCase(given);
     QByteArray old;
     struct stat st {};
     const bool existed = ::stat(target.c_str(), &st) == 0;
@@ -359,7 +370,7 @@ bool Profile::writeString(const QString& file, const QString& section, const QSt
     }
 
     // The temporary file of a writer that died holding the lock is garbage.
-    const fs::path temp = folder / (base + ".tmp").toStdString();
+    const fs::path temp = besideFile(given, ".tmp");
     ::unlink(temp.c_str());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)

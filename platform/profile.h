@@ -52,7 +52,14 @@ public:
     // its name, else the name as given.
     std::filesystem::path path(const QString& file) const;
 
+    // The lock file beside `file` that serialises its writers, the same for
+    // every spelling of the file's name.
+    std::filesystem::path lockPath(const QString& file) const;
+
 private:
+    // The path `file` names, before the case of its name is matched.
+    std::filesystem::path addressed(const QString& file) const;
+
     std::filesystem::path directory_;
 };
 

@@ -4,12 +4,8 @@
 #include "windows_dir.h"
 
 #include <QDebug>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <stdexcept>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace halvorn::platform {
 

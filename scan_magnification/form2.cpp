@@ -27,6 +27,12 @@ const QColor Black(0, 0, 0);
 
 const QString Photo2Text = QStringLiteral("Photo2");
 
+// The orders in which the window reads the four quantities.
+constexpr std::array<Quantity, 4> HorFirst = {Quantity::HorGain, Quantity::HorOffset,
+                                              Quantity::VertGain, Quantity::VertOffset};
+constexpr std::array<Quantity, 4> VertFirst = {Quantity::VertGain, Quantity::VertOffset,
+                                               Quantity::HorGain, Quantity::HorOffset};
+
 // Text colour of a control; a disabled control keeps the style's grey.
 void setForeColour(QWidget* widget, const QColor& colour) {
     QPalette p = widget->palette();
@@ -221,9 +227,11 @@ void Form2::buildControls() {
     rangeTable(Frmvert, {"Label10", "Label9", "Label8", "Label7"},
                {"Lblvertgain1", "Lblvertgain10", "Lblvertgain100", "Lblvertgain1000"},
                {"Lblvertoff1", "Lblvertoff10", "Lblvertoff100", "Lblvertoff1000"}, vertHeadings,
-               vertGainLabels_, vertOffLabels_);
-    unpack(vertGainLabels_, Lblvertgain1, Lblvertgain10, Lblvertgain100, Lblvertgain1000);
-    unpack(vertOffLabels_, Lblvertoff1, Lblvertoff10, Lblvertoff100, Lblvertoff1000);
+               rangeLabels(Quantity::VertGain), rangeLabels(Quantity::VertOffset));
+    unpack(rangeLabels(Quantity::VertGain), Lblvertgain1, Lblvertgain10, Lblvertgain100,
+           Lblvertgain1000);
+    unpack(rangeLabels(Quantity::VertOffset), Lblvertoff1, Lblvertoff10, Lblvertoff100,
+           Lblvertoff1000);
     Label10 = vertHeadings[0];
     Label9 = vertHeadings[1];
     Label8 = vertHeadings[2];
@@ -238,9 +246,10 @@ void Form2::buildControls() {
     rangeTable(Frmhor, {"Label3", "Label4", "Label5", "Label6"},
                {"Lblhorgain1", "Lblhorgain10", "Lblhorgain100", "Lblhorgain1000"},
                {"Lblhoroff1", "Lblhoroff10", "Lblhoroff100", "Lblhoroff1000"}, horHeadings,
-               horGainLabels_, horOffLabels_);
-    unpack(horGainLabels_, Lblhorgain1, Lblhorgain10, Lblhorgain100, Lblhorgain1000);
-    unpack(horOffLabels_, Lblhoroff1, Lblhoroff10, Lblhoroff100, Lblhoroff1000);
+               rangeLabels(Quantity::HorGain), rangeLabels(Quantity::HorOffset));
+    unpack(rangeLabels(Quantity::HorGain), Lblhorgain1, Lblhorgain10, Lblhorgain100,
+           Lblhorgain1000);
+    unpack(rangeLabels(Quantity::HorOffset), Lblhoroff1, Lblhoroff10, Lblhoroff100, Lblhoroff1000);
     Label3 = horHeadings[0];
     Label4 = horHeadings[1];
     Label5 = horHeadings[2];
@@ -378,7 +387,7 @@ void Form2::SemProc(int32_t& lval, int16_t& ival) {
     switch (ival) {
     case link::EV_MAGNIFICATION:
         CmbMag->setEditText(platform::numberText(lval));
-        applyPanelRule(shownMag(), cmbscan->currentIndex());
+        applyPanelRule(shownMagInAdjustedRange(), cmbscan->currentIndex());
         break;
     case link::EV_SCAN_SPEED_INDEX: {
         // The list cannot show another index, and it must not go back to the
@@ -387,7 +396,7 @@ void Form2::SemProc(int32_t& lval, int16_t& ival) {
             return;
         const auto speed = static_cast<int16_t>(lval);
         scanSelection_->select(speed);
-        applyPanelRule(shownMag(), AdjMode == 0 ? speed : cmbscan->currentIndex());
+        applyPanelRule(shownMagInAdjustedRange(), AdjMode == 0 ? speed : cmbscan->currentIndex());
         if (AdjMode == 1 || AdjMode == 2)
             ShowAllData();
         break;
@@ -431,27 +440,19 @@ void Form2::CmdWavePRE_Click() {
 
 void Form2::CmdMagCAN_Click() {
     colctl_.sem_CancelLarkspurAdjData(1);
-    VertGainSpin = 0;
-    readIntoBox(TxtMagVERTgain, Target::MagCircuit, Quantity::VertGain, MagRange, 0);
-    VertOffSpin = 0;
-    readIntoBox(TxtMagVERToff, Target::MagCircuit, Quantity::VertOffset, MagRange, 0);
-    HorGainSpin = 0;
-    readIntoBox(TxtMagHORgain, Target::MagCircuit, Quantity::HorGain, MagRange, 0);
-    HorOffSpin = 0;
-    readIntoBox(TxtMagHORoff, Target::MagCircuit, Quantity::HorOffset, MagRange, 0);
+    for (const Quantity q : VertFirst) {
+        spinValue(q) = 0;
+        readIntoBox(entryBox(Group::MagPanel, q), Target::MagCircuit, q, MagRange, 0);
+    }
 }
 
 void Form2::CmdWaveCAN_Click() {
     colctl_.sem_CancelLarkspurAdjData(0);
-    const Target t = Target::ScanGenerator;
-    VertGainSpin = 0;
-    readIntoBox(TxtWaveVERTgain, t, Quantity::VertGain, MagRange, ScanSpeedIndex);
-    VertOffSpin = 0;
-    readIntoBox(TxtWaveVERToff, t, Quantity::VertOffset, MagRange, ScanSpeedIndex);
-    HorGainSpin = 0;
-    readIntoBox(TxtWaveHORgain, t, Quantity::HorGain, MagRange, ScanSpeedIndex);
-    HorOffSpin = 0;
-    readIntoBox(TxtWaveHORoff, t, Quantity::HorOffset, MagRange, ScanSpeedIndex);
+    for (const Quantity q : VertFirst) {
+        spinValue(q) = 0;
+        readIntoBox(entryBox(Group::WavePanel, q), Target::ScanGenerator, q, MagRange,
+                    ScanSpeedIndex);
+    }
 }
 
 void Form2::Cmdscanreset_Click() {
@@ -486,16 +487,10 @@ void Form2::Optmode1_Click() {
     CmbMag->setEditText(platform::numberText(LastMag));
 
     // The scan generator is adjusted here at Photo2, whatever the list shows.
-    const Target wave = Target::ScanGenerator;
-    readIntoBox(TxtWaveHORgain, wave, Quantity::HorGain, MagRange, Photo2);
-    readIntoBox(TxtWaveHORoff, wave, Quantity::HorOffset, MagRange, Photo2);
-    readIntoBox(TxtWaveVERTgain, wave, Quantity::VertGain, MagRange, Photo2);
-    readIntoBox(TxtWaveVERToff, wave, Quantity::VertOffset, MagRange, Photo2);
-    const Target mag = Target::MagCircuit;
-    readIntoBox(TxtMagHORgain, mag, Quantity::HorGain, MagRange, 0);
-    readIntoBox(TxtMagHORoff, mag, Quantity::HorOffset, MagRange, 0);
-    readIntoBox(TxtMagVERTgain, mag, Quantity::VertGain, MagRange, 0);
-    readIntoBox(TxtMagVERToff, mag, Quantity::VertOffset, MagRange, 0);
+    for (const Quantity q : HorFirst)
+        readIntoBox(entryBox(Group::WavePanel, q), Target::ScanGenerator, q, MagRange, Photo2);
+    for (const Quantity q : HorFirst)
+        readIntoBox(entryBox(Group::MagPanel, q), Target::MagCircuit, q, MagRange, 0);
 
     for (QWidget* w :
          std::initializer_list<QWidget*>{Cmdpreset, Cmdcansel, Frmrange, Frmvert, Frmhor})
@@ -504,7 +499,7 @@ void Form2::Optmode1_Click() {
     FraMagAdj->show();
 
     selectInstrumentScanSpeed();
-    enableMode1Panels(scanAtPhoto2() && magWithinRange(shownMag(), RangeX10));
+    applyPanelRule(shownMagInAdjustedRange(), cmbscan->currentIndex());
 }
 
 void Form2::Optmode2_Click() {
@@ -541,8 +536,7 @@ void Form2::enterRangeMode(int16_t mode) {
     FraMagAdj->hide();
 
     selectInstrumentScanSpeed();
-    const bool inX1 = magWithinRange(shownMag(), RangeX1);
-    enableRangeTable(inX1 && (mode == 1 ? scanAtPhoto2() : !scanAtPhoto2()));
+    applyPanelRule(magWithinRange(shownMag(), RangeX1), cmbscan->currentIndex());
 }
 
 // ---------------------------------------------------------------------------
@@ -566,23 +560,22 @@ void Form2::Optx_Click(int16_t range) {
 
     for (size_t r = 0; r < RangeCount; ++r) {
         const bool selected = int(r) == range;
-        setForeColour(vertHeadings[r], selected ? DarkBlue : Black);
-        setForeColour(horHeadings[r], selected ? DarkBlue : Black);
-        for (QLabel* l : {vertHeadings[r], horHeadings[r], vertGainLabels_[r], vertOffLabels_[r],
-                          horGainLabels_[r], horOffLabels_[r]})
-            l->setEnabled(selected);
+        for (QLabel* heading : {vertHeadings[r], horHeadings[r]}) {
+            setForeColour(heading, selected ? DarkBlue : Black);
+            heading->setEnabled(selected);
+        }
+        for (const RangeLabels& labels : rangeLabels_)
+            labels[r]->setEnabled(selected);
     }
 
     if (AdjMode == 1 || AdjMode == 2)
-        applyPanelRule(shownMag(), cmbscan->currentIndex());
+        applyPanelRule(shownMagInAdjustedRange(), cmbscan->currentIndex());
 }
 
 void Form2::fillRangeBoxes() {
     const Target target = AdjMode == 1 ? Target::MagCircuit : Target::ScanGenerator;
-    readIntoBox(Txthorgain, target, Quantity::HorGain, MagRange, ScanSpeedIndex);
-    readIntoBox(Txthoroff, target, Quantity::HorOffset, MagRange, ScanSpeedIndex);
-    readIntoBox(Txtvertgain, target, Quantity::VertGain, MagRange, ScanSpeedIndex);
-    readIntoBox(Txtvertoff, target, Quantity::VertOffset, MagRange, ScanSpeedIndex);
+    for (const Quantity q : HorFirst)
+        readIntoBox(entryBox(Group::Main, q), target, q, MagRange, ScanSpeedIndex);
 }
 
 // ---------------------------------------------------------------------------
@@ -600,30 +593,16 @@ void Form2::CmbMag_Click() {
         }
     }
     // The magnification is tested when the instrument reports it.
-    if (AdjMode == 1)
-        enableRangeTable(cmbscan->currentIndex() == Photo2);
-    else if (AdjMode == 2)
-        enableRangeTable(cmbscan->currentIndex() != Photo2);
+    if (AdjMode == 1 || AdjMode == 2)
+        applyPanelRule(true, cmbscan->currentIndex());
 }
 
 void Form2::cmbscan_Click() {
     ScanSpeedIndex = static_cast<int16_t>(cmbscan->currentIndex());
     if (const auto r = colctl_.sem_SetScanSpeedEx(ScanSpeedIndex))
         SemResult = *r;
-    const bool photo2 = scanAtPhoto2();
-    switch (AdjMode) {
-    case 0:
-        enableMode1Panels(photo2);
-        break;
-    case 1:
-        enableRangeTable(photo2);
-        break;
-    case 2:
-        enableRangeTable(!photo2);
-        break;
-    default:
-        break;
-    }
+    // The magnification is tested when the instrument reports it.
+    applyPanelRule(true, ScanSpeedIndex);
 }
 
 void Form2::selectInstrumentScanSpeed() {
@@ -643,6 +622,10 @@ double Form2::shownMag() const {
     return platform::leadingNumber(CmbMag->currentText());
 }
 
+bool Form2::shownMagInAdjustedRange() const {
+    return magWithinRange(shownMag(), AdjMode == 0 ? int{RangeX10} : int{MagRange});
+}
+
 bool Form2::scanAtPhoto2() const {
     return cmbscan->currentText() == Photo2Text;
 }
@@ -657,16 +640,16 @@ void Form2::enableRangeTable(bool enabled) {
         w->setEnabled(enabled);
 }
 
-void Form2::applyPanelRule(double mag, int speed) {
+void Form2::applyPanelRule(bool magOk, int speed) {
     switch (AdjMode) {
     case 0:
-        enableMode1Panels(magWithinRange(mag, RangeX10) && speed == Photo2);
+        enableMode1Panels(magOk && speed == Photo2);
         break;
     case 1:
-        enableRangeTable(magWithinRange(mag, MagRange) && speed == Photo2);
+        enableRangeTable(magOk && speed == Photo2);
         break;
     case 2:
-        enableRangeTable(magWithinRange(mag, MagRange) && speed != Photo2);
+        enableRangeTable(magOk && speed != Photo2);
         break;
     default:
         break;
@@ -695,20 +678,7 @@ std::array<QuantityDisplay, 4> Form2::rangeTable(std::array<Quantity, 4> order) 
     std::array<QuantityDisplay, 4> table{};
     for (size_t i = 0; i < order.size(); ++i) {
         const Quantity q = order[i];
-        switch (q) {
-        case Quantity::HorGain:
-            table[i] = {q, Txthorgain, horGainLabels_, &HorGainSpin};
-            break;
-        case Quantity::HorOffset:
-            table[i] = {q, Txthoroff, horOffLabels_, &HorOffSpin};
-            break;
-        case Quantity::VertGain:
-            table[i] = {q, Txtvertgain, vertGainLabels_, &VertGainSpin};
-            break;
-        case Quantity::VertOffset:
-            table[i] = {q, Txtvertoff, vertOffLabels_, &VertOffSpin};
-            break;
-        }
+        table[i] = {q, entryBox(Group::Main, q), rangeLabels(q), &spinValue(q)};
     }
     return table;
 }
@@ -716,16 +686,14 @@ std::array<QuantityDisplay, 4> Form2::rangeTable(std::array<Quantity, 4> order) 
 bool Form2::ShowRangeData(int16_t range, Target target) {
     rangeGroup_->select(range);
     Optx_Click(range);
-    const auto table = rangeTable(
-        {Quantity::HorGain, Quantity::HorOffset, Quantity::VertGain, Quantity::VertOffset});
+    const auto table = rangeTable(HorFirst);
     return showRangeValues(colctl_, target, MagRange, ScanSpeedIndex, table, SemResult);
 }
 
 bool Form2::ShowAllData() {
     if (AdjMode != 1 && AdjMode != 2)
         return true;
-    const auto table = rangeTable(
-        {Quantity::VertGain, Quantity::VertOffset, Quantity::HorGain, Quantity::HorOffset});
+    const auto table = rangeTable(VertFirst);
     const Target target = AdjMode == 1 ? Target::MagCircuit : Target::ScanGenerator;
     return showAllValues(colctl_, target, MagRange, ScanSpeedIndex, table, SemResult);
 }
@@ -749,6 +717,13 @@ std::optional<Target> Form2::entryTarget(const Entry& entry) const {
     return std::nullopt;
 }
 
+QLineEdit* Form2::entryBox(Group group, Quantity quantity) const {
+    for (const Entry& entry : entries_)
+        if (entry.group == group && entry.quantity == quantity)
+            return entry.box;
+    return nullptr;
+}
+
 int16_t& Form2::spinValue(Quantity quantity) {
     switch (quantity) {
     case Quantity::HorGain:
@@ -763,21 +738,14 @@ int16_t& Form2::spinValue(Quantity quantity) {
     return VertOffSpin;
 }
 
-QLabel* Form2::rangeLabel(Quantity quantity) const {
+RangeLabels& Form2::rangeLabels(Quantity quantity) {
+    return rangeLabels_[static_cast<size_t>(quantity)];
+}
+
+QLabel* Form2::rangeLabel(Quantity quantity) {
     if (MagRange < 0 || MagRange >= RangeCount)
         return nullptr;
-    const auto r = static_cast<size_t>(MagRange);
-    switch (quantity) {
-    case Quantity::HorGain:
-        return horGainLabels_[r];
-    case Quantity::HorOffset:
-        return horOffLabels_[r];
-    case Quantity::VertGain:
-        return vertGainLabels_[r];
-    case Quantity::VertOffset:
-        break;
-    }
-    return vertOffLabels_[r];
+    return rangeLabels(quantity)[static_cast<size_t>(MagRange)];
 }
 
 void Form2::Entry_KeyPress(const Entry& entry, int16_t& KeyAscii) {

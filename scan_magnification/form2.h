@@ -219,21 +219,28 @@ private:
 
     // Magnification as the magnification box shows it.
     double shownMag() const;
+    // Whether it lies within the range the mode adjusts: x10 in Mode1, the
+    // selected range otherwise.
+    bool shownMagInAdjustedRange() const;
     bool scanAtPhoto2() const;
     // Enabled state of the Mode1 panels, and of the range table with PRESET
     // and CANCEL.
     void enableMode1Panels(bool enabled);
     void enableRangeTable(bool enabled);
-    // The panel enabling rule for the mode, with magnification mag and scan
-    // speed index speed.
-    void applyPanelRule(double mag, int speed);
+    // The panel enabling rule for the mode: the magnification test magOk (true
+    // where a handler leaves it to the instrument's report) and the scan speed
+    // index speed.
+    void applyPanelRule(bool magOk, int speed);
 
     void highlightModeOption(QRadioButton* selected);
 
     // The target of an entry in the present mode; empty when it sends nothing.
     std::optional<Target> entryTarget(const Entry& entry) const;
+    QLineEdit* entryBox(Group group, Quantity quantity) const;
     int16_t& spinValue(Quantity quantity);
-    QLabel* rangeLabel(Quantity quantity) const;
+    RangeLabels& rangeLabels(Quantity quantity);
+    // The quantity's label of the selected range.
+    QLabel* rangeLabel(Quantity quantity);
     std::array<QuantityDisplay, 4> rangeTable(std::array<Quantity, 4> order);
 
     link::Colctl& colctl_;
@@ -246,11 +253,8 @@ private:
     platform::OptionGroup* rangeGroup_;
     platform::ComboSelection* scanSelection_;
     std::array<Entry, 12> entries_{};
-    // The value labels of each quantity, by range.
-    RangeLabels horGainLabels_{};
-    RangeLabels horOffLabels_{};
-    RangeLabels vertGainLabels_{};
-    RangeLabels vertOffLabels_{};
+    // The value labels of each quantity by range, indexed by Quantity.
+    std::array<RangeLabels, 4> rangeLabels_{};
 };
 
 } // namespace halvorn::larkspur

@@ -94,8 +94,7 @@ void serveEcho(int listenFd) {
         char header[4];
         if (!readExactly(fd, header, 4))
             break;
-        uint32_t n = 0;
-        std::memcpy(&n, header, 4);
+        const uint32_t n = *wire::payloadLength(std::string_view(header, 4));
         if (n > wire::MaxPayload || !readExactly(fd, payload.data(), n))
             break;
         if (::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) != ssize_t(reply.size()))

@@ -75,8 +75,8 @@ bool fitsSignature(const std::vector<wire::Value>& args, const FunctionSignature
            std::equal(args.begin(), args.end(), signature.parameters.begin(), fits);
 }
 
-} // namespace
-
+// A value as short text: integers plainly, floating point values exactly
+// enough to read back the same value.
 std::string valueText(const wire::Value& v) {
     if (!v.isReal())
         return std::to_string(v.i);
@@ -86,36 +86,25 @@ std::string valueText(const wire::Value& v) {
     return s.str();
 }
 
-CallDispatcher::CallDispatcher(Instrument& instrument) : instrument_(instrument) {
-    for (int i = 0; i < link::ColctlFunctionCount; ++i) {
-        const auto f = static_cast<link::ColctlFunction>(i);
-        byName_.emplace(std::string(link::functionName(f)), f);
-    }
-}
+} // namespace
 
-std::optional<link::ColctlFunction> CallDispatcher::find(std::string_view name) const {
-    const auto it = byName_.find(std::string(name));
-    if (it == byName_.end())
-        return std::nullopt;
-    return it->second;
-}
+CallDispatcher::CallDispatcher(Instrument& instrument) : instrument_(instrument) {}
 
 wire::Reply CallDispatcher::dispatch(const wire::Request& request) {
     wire::Reply reply;
-    const auto function = find(request.name);
+    const auto function = link::functionByName(request.name);
     if (!function) {
         reply.status = wire::Status::UnknownFunction;
         qCWarning(lcColmgrCalls, "unknown function %s", request.name.c_str());
         return reply;
     }
-    const int i = static_cast<int>(*function);
-    const FunctionSignature& signature = signatures[i];
+    const FunctionSignature& signature = signatures[static_cast<size_t>(*function)];
     if (!fitsSignature(request.args, signature)) {
         reply.status = wire::Status::BadArguments;
         qCWarning(lcColmgrCalls, "%s: arguments do not fit its parameters", request.name.c_str());
         return reply;
     }
-    if (const auto it = overrides_.find(i); it != overrides_.end()) {
+    if (const auto it = overrides_.find(*function); it != overrides_.end()) {
         const double v = it->second.value;
         reply.result = signature.realResult
                            ? wire::Value::real(v)
@@ -145,10 +134,10 @@ void CallDispatcher::record(const wire::Request& request, const wire::Value& res
 }
 
 bool CallDispatcher::setResult(std::string_view function, double value, int count) {
-    const auto f = find(function);
+    const auto f = link::functionByName(function);
     if (!f || count == 0)
         return false;
-    overrides_[static_cast<int>(*f)] = {value, count};
+    overrides_[*f] = {value, count};
     return true;
 }
 
@@ -157,10 +146,10 @@ bool CallDispatcher::refuse(std::string_view function, int count) {
 }
 
 bool CallDispatcher::clearOverride(std::string_view function) {
-    const auto f = find(function);
+    const auto f = link::functionByName(function);
     if (!f)
         return false;
-    overrides_.erase(static_cast<int>(*f));
+    overrides_.erase(*f);
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include "instrument_model.h"
 
 #include <deque>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,17 +43,11 @@ private:
         int remaining = -1;
     };
 
-    std::optional<link::ColctlFunction> find(std::string_view name) const;
     void record(const wire::Request& request, const wire::Value& result);
 
     Instrument& instrument_;
-    std::unordered_map<std::string, link::ColctlFunction> byName_;
-    std::unordered_map<int, Override> overrides_;
+    std::unordered_map<link::ColctlFunction, Override> overrides_;
     std::deque<Call> calls_;
 };
-
-// A value as short text: integers plainly, floating point values exactly
-// enough to read back the same value.
-std::string valueText(const wire::Value& v);
 
 } // namespace halvorn::instrument

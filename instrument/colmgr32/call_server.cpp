@@ -56,8 +56,8 @@ bool CallServer::listen(const std::filesystem::path& path, std::string* error) {
     ::chmod(p.c_str(), 0600);
     listenFd_ = fd;
     path_ = path;
-    acceptor_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(acceptor_, &QSocketNotifier::activated, this, &CallServer::acceptClients);
+    auto* acceptor = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(acceptor, &QSocketNotifier::activated, this, &CallServer::acceptClients);
     return true;
 }
 

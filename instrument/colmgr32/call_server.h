@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <string>
 
-class QSocketNotifier;
-
 namespace halvorn::instrument {
 
 class CallDispatcher;
@@ -30,7 +28,6 @@ private:
     CallDispatcher& dispatcher_;
     std::filesystem::path path_;
     int listenFd_ = -1;
-    QSocketNotifier* acceptor_ = nullptr;
 };
 
 } // namespace halvorn::instrument

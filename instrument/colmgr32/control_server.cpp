@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <ctime>
 #include <optional>
@@ -45,14 +46,23 @@ std::optional<double> number(const QString& text) {
     return v;
 }
 
+// An integer in min..max; empty for anything else.
+std::optional<qint64> integer(const QString& text, qint64 min, qint64 max) {
+    bool good = false;
+    const qint64 v = text.toLongLong(&good);
+    if (!good || v < min || v > max)
+        return std::nullopt;
+    return v;
+}
+
+// The optional count of calls at words[at]: -1 (until unset) when absent.
 std::optional<int> count(const QStringList& words, qsizetype at) {
     if (words.size() <= at)
         return -1;
-    bool good = false;
-    const int n = words[at].toInt(&good);
-    if (!good || n <= 0)
+    const auto n = integer(words[at], 1, INT_MAX);
+    if (!n)
         return std::nullopt;
-    return n;
+    return static_cast<int>(*n);
 }
 
 } // namespace
@@ -165,23 +175,19 @@ QString ControlServer::execute(const QString& line) {
             return error(QStringLiteral("no quantity ") + w[1]);
         if (cmd == QLatin1String("get"))
             return ok(QString::number(instrument_.value(*q)));
-        bool good = false;
-        const qlonglong v = w[2].toLongLong(&good);
-        if (!good)
+        const auto v = integer(w[2], LLONG_MIN, LLONG_MAX);
+        if (!v)
             return error(QStringLiteral("bad number"));
         if (info(*q).derived)
             return error(w[1] + QStringLiteral(" follows from other quantities"));
-        return instrument_.setValue(*q, v) ? ok() : error(QStringLiteral("out of range"));
+        return instrument_.setValue(*q, *v) ? ok() : error(QStringLiteral("out of range"));
     }
     if (cmd == QLatin1String("event") && arity(2, 2)) {
-        bool goodCode = false;
-        bool goodValue = false;
-        const int code = w[1].toInt(&goodCode);
-        const qlonglong value = w[2].toLongLong(&goodValue);
-        if (!goodCode || !goodValue || code < INT16_MIN || code > INT16_MAX || value < INT32_MIN ||
-            value > INT32_MAX)
+        const auto code = integer(w[1], INT16_MIN, INT16_MAX);
+        const auto value = integer(w[2], INT32_MIN, INT32_MAX);
+        if (!code || !value)
             return error(QStringLiteral("bad number"));
-        status_.sendEvent(static_cast<int16_t>(code), static_cast<int32_t>(value));
+        status_.sendEvent(static_cast<int16_t>(*code), static_cast<int32_t>(*value));
         return ok();
     }
     if (cmd == QLatin1String("raw") && arity(1, 1)) {
@@ -196,18 +202,14 @@ QString ControlServer::execute(const QString& line) {
         return ok();
     }
     if (cmd == QLatin1String("flood") && arity(3, 3)) {
-        bool goodCode = false;
-        bool goodCount = false;
-        bool goodRate = false;
-        const int code = w[1].toInt(&goodCode);
-        const qint64 n = w[2].toLongLong(&goodCount);
-        const qint64 rate = w[3].toLongLong(&goodRate);
-        if (!goodCode || !goodCount || !goodRate || code < INT16_MIN || code > INT16_MAX || n < 0 ||
-            n > MaxFlood || rate <= 0 || rate > 1000000)
+        const auto code = integer(w[1], INT16_MIN, INT16_MAX);
+        const auto n = integer(w[2], 0, MaxFlood);
+        const auto rate = integer(w[3], 1, 1000000);
+        if (!code || !n || !rate)
             return error(QStringLiteral("bad number"));
-        flood_.code = static_cast<int16_t>(code);
-        flood_.count = n;
-        flood_.perSecond = rate;
+        flood_.code = static_cast<int16_t>(*code);
+        flood_.count = *n;
+        flood_.perSecond = *rate;
         flood_.sent = 0;
         flood_.clock.start();
         floodTimer_.start();

@@ -3,7 +3,6 @@
 #include "instrument/dib_files.h"
 #include "platform/profile.h"
 
-#include <QLoggingCategory>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -38,6 +37,10 @@ Answer done(bool ok) {
 
 int32_t initial(Q q) {
     return info(q).initial;
+}
+
+bool inRange(Q q, int64_t v) {
+    return v >= info(q).min && v <= info(q).max;
 }
 
 // Magnification ranges x1, x10, x100, x1000.
@@ -89,6 +92,10 @@ constexpr const char* scanMagNames[4] = {"HorGain", "HorOffset", "VertGain", "Ve
 constexpr const char* scanMagKeys[4] = {"HORGAIN", "HOROFFSET", "VERTGAIN", "VERTOFFSET"};
 constexpr const char* rangeSuffix[4] = {"1", "10", "100", "1000"};
 constexpr const char* speedSections[6] = {"SLOW1", "SLOW2", "SLOW3", "PHOTO1", "PHOTO2", "PHOTO3"};
+
+QString scanMagKey(size_t range, size_t q) {
+    return QString::fromLatin1(scanMagKeys[q]) + QString::fromLatin1(rangeSuffix[range]);
+}
 
 // The four preset cursors that the instrument defines.
 constexpr std::array<PresetCursorRecord, link::PresetCursorCount> presetCursors{
@@ -167,29 +174,13 @@ Answer Instrument::call(link::ColctlFunction function, const std::vector<wire::V
     return handlers_[static_cast<size_t>(function)](args);
 }
 
-bool Instrument::setOLWobbler(int32_t on) {
-    return setAbs(Q::OLWobb, on);
-}
-
-bool Instrument::setValue(Q q, int64_t v) {
-    return setAbs(q, v);
-}
-
-int32_t Instrument::magCircuit(int range, ScanMagQuantity q) const {
-    return live_.mag[static_cast<size_t>(range)][q];
-}
-
-int32_t Instrument::scanGenerator(int range, int speed, ScanMagQuantity q) const {
-    return live_.scan[static_cast<size_t>(range)][static_cast<size_t>(speed)][q];
-}
-
 // ---- quantities ----------------------------------------------------------
 
-bool Instrument::setAbs(Q q, int64_t v) {
+bool Instrument::setValue(Q q, int64_t v) {
     const auto& s = info(q);
     if (s.derived)
         return false;
-    if (v < s.min || v > s.max) {
+    if (!inRange(q, v)) {
         if (s.outOfRange == OutOfRange::Refuse)
             return false;
         v = std::clamp<int64_t>(v, s.min, s.max);
@@ -199,7 +190,7 @@ bool Instrument::setAbs(Q q, int64_t v) {
 }
 
 bool Instrument::step(Q q, int64_t delta) {
-    return setAbs(q, int64_t{value(q)} + delta);
+    return setValue(q, int64_t{value(q)} + delta);
 }
 
 void Instrument::assign(Q q, int32_t v) {
@@ -294,7 +285,7 @@ Instrument::Handler Instrument::bindingHandler(Q q, Access access) {
     case Access::Get:
         return [this, q](const Args&) { return integer(value(q)); };
     case Access::Abs:
-        return [this, q](const Args& a) { return done(setAbs(q, intArg(a, 0))); };
+        return [this, q](const Args& a) { return done(setValue(q, intArg(a, 0))); };
     case Access::Rel:
         return [this, q](const Args& a) { return done(step(q, intArg(a, 0))); };
     }
@@ -325,11 +316,12 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
                 const auto speed = intArg(a, 1);
                 if (range < 0 || range > 3)
                     return integer(0);
+                const auto r = static_cast<size_t>(range);
                 if (!scan)
-                    return integer(magCircuit(static_cast<int>(range), q));
+                    return integer(live_.mag[r][q]);
                 if (speed < 0 || speed > 5)
                     return integer(0);
-                return integer(scanGenerator(static_cast<int>(range), static_cast<int>(speed), q));
+                return integer(live_.scan[r][static_cast<size_t>(speed)][q]);
             };
             specials["sem_Set" + base + "Abs"] = [this, scan, q](const Args& a) {
                 return done(larkspurSet(scan, q, intArg(a, 0), false));
@@ -391,7 +383,7 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
         return [&cell](const Args& a) {
             const auto wd = intArg(a, 0);
             const auto volts = intArg(a, 1);
-            if (wd < 1 || wd > 60 || volts < info(Q::Accv).min || volts > info(Q::Accv).max)
+            if (wd < 1 || wd > 60 || !inRange(Q::Accv, volts))
                 return done(false);
             cell = {static_cast<int>(wd), static_cast<int>(volts)};
             return done(true);
@@ -448,7 +440,7 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
              const auto mode = intArg(a, 0);
              if (!(mode >= 0 && mode <= 2) && !(mode >= 10 && mode <= 20))
                  return done(false);
-             return done(setAbs(Q::LarkspurAdjMode, mode));
+             return done(setValue(Q::LarkspurAdjMode, mode));
          }},
         {"sem_PresetLarkspurAdjData"sv,
          [this](const Args& a) {
@@ -608,8 +600,8 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
              const auto volts = intArg(a, 0);
              const auto coarse = intArg(a, 1);
              const auto fine = intArg(a, 2);
-             if (volts < info(Q::Accv).min || volts > info(Q::Accv).max || coarse < 0 ||
-                 coarse > 255 || fine < 0 || fine > 255)
+             if (!inRange(Q::Accv, volts) || !inRange(Q::GunBiasCrs, coarse) ||
+                 !inRange(Q::GunBiasFine, fine))
                  return done(false);
              gunBiasPresets_[static_cast<int>(volts)] = {static_cast<int32_t>(coarse),
                                                          static_cast<int32_t>(fine)};
@@ -700,10 +692,8 @@ bool Instrument::larkspurPresetOrCancel(int kind, bool preset) {
 void Instrument::loadScanMagPresets() {
     const platform::Profile profile(options_.windowsDirectory);
     const auto read = [&](const char* section, size_t r, size_t q, int fallback, int max) {
-        const QString key =
-            QString::fromLatin1(scanMagKeys[q]) + QString::fromLatin1(rangeSuffix[r]);
         return std::clamp(profile.readInt(QStringLiteral("adjust.ini"),
-                                          QString::fromLatin1(section), key, fallback),
+                                          QString::fromLatin1(section), scanMagKey(r, q), fallback),
                           0, max);
     };
     for (size_t r = 0; r < 4; ++r) {
@@ -719,8 +709,7 @@ void Instrument::loadScanMagPresets() {
 void Instrument::writeScanMagPresets(const ScanMagData& before) {
     platform::Profile profile(options_.windowsDirectory);
     const auto write = [&](const char* section, size_t r, size_t q, int32_t v) {
-        const QString key =
-            QString::fromLatin1(scanMagKeys[q]) + QString::fromLatin1(rangeSuffix[r]);
+        const QString key = scanMagKey(r, q);
         if (!profile.writeString(QStringLiteral("adjust.ini"), QString::fromLatin1(section), key,
                                  QString::number(v)))
             qWarning("colmgr32: cannot write adjust.ini [%s] %s", section, qPrintable(key));
@@ -756,15 +745,8 @@ bool Instrument::startRun(Q flag, int ticks, Step step, std::function<void()> fi
         ++r.tick;
         if (r.step)
             r.step(static_cast<double>(r.tick) / r.ticks);
-        if (r.tick < r.ticks)
-            return;
-        const auto finished = std::move(it->second);
-        runs_.erase(it);
-        finished->timer->stop();
-        finished->timer->deleteLater();
-        if (finished->done)
-            finished->done();
-        assign(flag, 0);
+        if (r.tick >= r.ticks)
+            stopRun(flag, true);
     });
     QTimer* timer = run->timer;
     runs_.emplace(flag, std::move(run));
@@ -773,20 +755,23 @@ bool Instrument::startRun(Q flag, int ticks, Step step, std::function<void()> fi
     return true;
 }
 
-void Instrument::stopRun(Q flag) {
+void Instrument::stopRun(Q flag, bool completed) {
     const auto it = runs_.find(flag);
     if (it == runs_.end())
         return;
-    it->second->timer->stop();
-    it->second->timer->deleteLater();
+    const auto run = std::move(it->second);
     runs_.erase(it);
+    run->timer->stop();
+    run->timer->deleteLater();
+    if (completed && run->done)
+        run->done();
     assign(flag, 0);
 }
 
 bool Instrument::startAgb(int64_t volts, int64_t targetMicroamps) {
     const auto& lc = info(Q::LoadCurrent);
-    if (volts < info(Q::Accv).min || volts > info(Q::Accv).max || targetMicroamps < 1 ||
-        targetMicroamps > lc.max || value(Q::HT) != 1 || value(Q::AGB) == 1)
+    if (!inRange(Q::Accv, volts) || targetMicroamps < 1 || targetMicroamps > lc.max ||
+        value(Q::HT) != 1 || value(Q::AGB) == 1)
         return false;
     assign(Q::Accv, static_cast<int32_t>(volts));
     // Bias coarse and fine together as one 16-bit setting that the load current follows.

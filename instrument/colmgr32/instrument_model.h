@@ -52,27 +52,19 @@ public:
     // args must fit the function's parameters in number and type.
     Answer call(link::ColctlFunction function, const std::vector<wire::Value>& args);
 
-    bool ready() const { return ready_; }
-
     // The functions that have no behaviour of their own: a getter of them
     // answers 0, anything else is done.
     const std::vector<link::ColctlFunction>& genericFunctions() const { return generic_; }
     void setManagerHandle(int32_t handle) { managerHandle_ = handle; }
 
-    // The objective-lens wobbler, as the manager message switches it; false
-    // when the value is not 0 or 1.
-    bool setOLWobbler(int32_t on);
-
     int32_t value(Q q) const { return values_[static_cast<size_t>(index(q))]; }
-    // Sets a quantity as if the instrument had changed it: range checked, with
-    // its events and what follows from it. False for a derived quantity or a
-    // value outside the range.
+    // Sets a quantity as if the instrument had changed it (or an Abs function
+    // set it): with its events and what follows from it. False for a derived
+    // quantity, and for a value outside the range unless the quantity clips.
     bool setValue(Q q, int64_t v);
 
-    // The scan magnification adjustment data of the live instrument.
+    // The quantities of the scan magnification adjustment data.
     enum ScanMagQuantity { HorGain, HorOffset, VertGain, VertOffset };
-    int32_t magCircuit(int range, ScanMagQuantity q) const;
-    int32_t scanGenerator(int range, int speed, ScanMagQuantity q) const;
 
 private:
     struct ScanMagData {
@@ -88,7 +80,6 @@ private:
     std::map<std::string, Handler, std::less<>> specialHandlers();
     Handler genericHandler(std::string_view name);
 
-    bool setAbs(Q q, int64_t v);
     bool step(Q q, int64_t delta);
     void assign(Q q, int32_t v);
     void react(Q q);
@@ -105,7 +96,8 @@ private:
     // Moves quantities from their present values to the targets over a run.
     Step moveTo(std::initializer_list<std::pair<Q, int32_t>> targets);
     bool startRun(Q flag, int ticks, Step step, std::function<void()> done = {});
-    void stopRun(Q flag);
+    // Ends a run; a completed one calls its done first.
+    void stopRun(Q flag, bool completed = false);
     bool startAgb(int64_t volts, int64_t targetMicroamps);
     void writeValveTable();
 

@@ -24,7 +24,7 @@ int32_t ManagerWindow::message(uint32_t msg, int32_t wParam, int32_t lParam) {
     case WM_COLMGR_OLWOBB:
         if (wParam != 9)
             return 0;
-        return instrument_.setOLWobbler(lParam) ? 1 : 0;
+        return instrument_.setValue(Q::OLWobb, lParam) ? 1 : 0;
     case WM_COLMGR_FINESHIFT:
         if (wParam == 11) {
             fineShiftTarget_ = lParam;
@@ -47,18 +47,18 @@ void ManagerWindow::fineShiftStep() {
     // The engineer is asked for the minimum, then the maximum position; the
     // stand-in has no image to click on, so each prompt simply passes in time.
     const int stage = fineShiftStage_++;
-    if (stage == 2) {
+    const auto target = fineShiftTarget_;
+    if (stage < 2) {
+        fineShiftTimer_.start();
+    } else {
+        // Complete: the widths are written before the caller hears of it.
         platform::Profile profile(windowsDirectory_);
         profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("FINESHIFT"),
                             QStringLiteral("XWIDTH"), QString::fromLatin1(XWidth));
         profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("FINESHIFT"),
                             QStringLiteral("YWIDTH"), QString::fromLatin1(YWidth));
-    } else {
-        fineShiftTimer_.start();
-    }
-    const auto target = fineShiftTarget_;
-    if (stage == 2)
         fineShiftTarget_ = 0;
+    }
     if (!platform::sendWindowMessage(target, WM_COLMGR_FINESHIFT, stage, 0))
         qCInfo(lcColmgrEvents, "fine-shift reply %d: window %d did not answer", stage, target);
 }

@@ -1,7 +1,6 @@
 #include "quantities.h"
 
 #include <array>
-#include <stdexcept>
 
 namespace halvorn::instrument {
 

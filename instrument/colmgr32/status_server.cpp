@@ -47,8 +47,8 @@ bool StatusServer::listen(uint16_t port, std::string* error) {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
     listenFd_ = fd;
-    acceptor_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(acceptor_, &QSocketNotifier::activated, this, &StatusServer::acceptClients);
+    auto* acceptor = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(acceptor, &QSocketNotifier::activated, this, &StatusServer::acceptClients);
     return true;
 }
 

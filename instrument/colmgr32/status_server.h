@@ -10,8 +10,6 @@
 #include <string>
 #include <string_view>
 
-class QSocketNotifier;
-
 namespace halvorn::instrument {
 
 class Peer;
@@ -44,7 +42,6 @@ private:
 
     int listenFd_ = -1;
     uint16_t port_ = 0;
-    QSocketNotifier* acceptor_ = nullptr;
     std::set<Peer*> peers_;
     bool flushPending_ = false;
 };

@@ -10,6 +10,7 @@
 #include <QString>
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -43,6 +44,12 @@ std::optional<double> invoke(link::Colctl& lib, std::optional<R> (link::Colctl::
 }
 
 } // namespace detail
+
+// A function's name as the test commands and callByName take it.
+inline QString functionNameText(link::ColctlFunction f) {
+    const std::string_view name = link::functionName(f);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 inline std::optional<double> callByName(link::Colctl& lib, const QString& name,
                                         const QList<double>& args = {}) {

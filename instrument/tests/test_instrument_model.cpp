@@ -1,8 +1,8 @@
 // The tables of the simulated instrument: every binding names a function of
 // the library table, and no function the programs read from is left without a
 // behaviour of its own (it would answer 0 for ever).
-#include "colmgr32/instrument_model.h"
-#include "colmgr32/quantities.h"
+#include "instrument/colmgr32/instrument_model.h"
+#include "instrument/colmgr32/quantities.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -876,9 +876,7 @@ private slots:
         QVERIFY(standIn->clearCalls());
         std::set<QString> names;
         for (int i = 0; i < link::ColctlFunctionCount; ++i) {
-            const auto f = static_cast<link::ColctlFunction>(i);
-            const QString name = QString::fromLatin1(link::functionName(f).data(),
-                                                     qsizetype(link::functionName(f).size()));
+            const QString name = test::functionNameText(static_cast<link::ColctlFunction>(i));
             QVERIFY2(test::callByName(lib, name).has_value(), qPrintable(name));
             names.insert(name);
         }

@@ -104,9 +104,7 @@ class TestStandInLifecycle : public QObject {
 private slots:
     void everyCallAnswersZeroWithoutManager() {
         for (int i = 0; i < link::ColctlFunctionCount; ++i) {
-            const auto f = static_cast<link::ColctlFunction>(i);
-            const QString name = QString::fromLatin1(link::functionName(f).data(),
-                                                     qsizetype(link::functionName(f).size()));
+            const QString name = test::functionNameText(static_cast<link::ColctlFunction>(i));
             const auto result = test::callByName(lib, name, {1, 1, 1, 1});
             QVERIFY2(result.has_value(), qPrintable(name)); // bound: the library is there
             QVERIFY2(*result == 0, qPrintable(name));
@@ -323,8 +321,7 @@ private slots:
         for (int i = 0; i < link::ColctlFunctionCount; ++i) {
             const auto f = static_cast<link::ColctlFunction>(i);
             if (int(link::functionFile(f)) == file)
-                expected.insert(QString::fromLatin1(link::functionName(f).data(),
-                                                    qsizetype(link::functionName(f).size())));
+                expected.insert(test::functionNameText(f));
         }
         const QString library = QFileInfo(StandIn::program())
                                     .dir()

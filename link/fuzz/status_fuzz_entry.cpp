@@ -1,6 +1,7 @@
 #include "link/fuzz/status_fuzz_entry.h"
 
 #include "link/fuzz/receiver_harness.h"
+#include "link/status_message.h"
 
 namespace halvorn::link::fuzz {
 
@@ -34,8 +35,7 @@ std::string checkStatusReceiver(const uint8_t* data, size_t size) {
     if (left >= 6) {
         char head[6];
         whole.queue.peek(head, 6);
-        const auto length = static_cast<int16_t>((static_cast<unsigned char>(head[0]) << 8) |
-                                                 static_cast<unsigned char>(head[1]));
+        const int16_t length = decodeInt16(head);
         const bool stat = std::string(head + 2, 4) == "STAT";
         if (static_cast<int64_t>(left) >= length && !(stat && left < 12))
             return "stopped with a readable message queued";

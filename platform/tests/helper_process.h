@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtTest>
-#include <csignal>
+#include <algorithm>
 
 namespace halvorn::test {
 

@@ -25,7 +25,6 @@
 #include <QThread>
 #include <QtEndian>
 #include <chrono>
-#include <cstdio>
 #include <iostream>
 #include <stdexcept>
 #include <string>

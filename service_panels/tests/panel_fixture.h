@@ -69,10 +69,7 @@ struct PanelFixture {
 };
 
 // Destroys a panel that was never closed; a closed one destroys itself.
-struct PanelDeleter {
-    void operator()(ServicePanel* panel) const { delete panel; }
-};
-using PanelPtr = std::unique_ptr<ServicePanel, PanelDeleter>;
+using PanelPtr = std::unique_ptr<ServicePanel>;
 
 // Runs the deferred deletions, as the event loop does when a handler has ended.
 inline void runDeferredDeletes() {

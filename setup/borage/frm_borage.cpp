@@ -37,17 +37,12 @@ QPixmap iconOf(const QString& program) {
     if (program.isEmpty())
         return {};
     const QFileInfo file(program);
-    QPixmap icon;
-    if (!icon.load(file.dir().filePath(file.completeBaseName() + QStringLiteral(".png"))))
-        return {};
-    return icon;
+    return QPixmap(file.dir().filePath(file.completeBaseName() + QStringLiteral(".png")));
 }
 
 } // namespace
 
-ProgramToolbar::ProgramToolbar(QWidget* parent) : QWidget(parent) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
+ProgramToolbar::ProgramToolbar(QWidget* parent) : QWidget(parent) {}
 
 QToolButton* ProgramToolbar::addButton(const QPixmap& image, const QString& title, int entry) {
     auto* button = new QToolButton(this);
@@ -66,7 +61,6 @@ QToolButton* ProgramToolbar::addButton(const QPixmap& image, const QString& titl
     button->ensurePolished();
     button->show();
     layoutButtons();
-    updateGeometry();
     return button;
 }
 
@@ -94,11 +88,6 @@ int ProgramToolbar::heightForWidth(int width) const {
     const int perRow = std::max(1, width / size.width());
     const int rows = (buttonCount() + perRow - 1) / perRow;
     return rows * size.height();
-}
-
-QSize ProgramToolbar::sizeHint() const {
-    const QSize size = buttonSize();
-    return {size.width() * buttonCount(), size.height()};
 }
 
 void ProgramToolbar::resizeEvent(QResizeEvent* event) {

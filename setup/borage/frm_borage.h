@@ -31,9 +31,7 @@ public:
     static int entryOf(const QToolButton* button);
 
     QSize buttonSize() const;
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
 
 signals:
     void buttonClicked(QToolButton* button);

@@ -1,5 +1,6 @@
 #include "port_setup.h"
 
+#include <QGroupBox>
 #include <QStringList>
 
 namespace halvorn::setup {
@@ -35,11 +36,12 @@ constexpr Device Keyboard{"OKB", "OKB", "COM2", "Operation Keyboard", 5, "IDC_KE
 constexpr Device Stage{"STAGE", "STAGE", "COM3", "Motor Drive Stage", 45, "IDC_STAGE_COM"};
 
 // The group box and the four radio buttons of one device, at their template
-// places (dialog units); the frame goes first so that it lies below them.
-QGroupBox* buildGroup(QWidget& dialog, const DialogUnits& units, const Device& device,
-                      std::array<QRadioButton*, 4>& buttons, platform::OptionGroup& group) {
+// places (dialog units); the frame lies below every other control.
+void buildGroup(QWidget& dialog, const DialogUnits& units, const Device& device,
+                std::array<QRadioButton*, 4>& buttons, platform::OptionGroup& group) {
     auto* frame = new QGroupBox(QString::fromLatin1(device.frameText), &dialog);
     frame->setGeometry(units.rect(5, device.frameTop, 150, 35));
+    frame->lower();
     for (int i = 0; i < 4; ++i) {
         auto* button = new QRadioButton(QStringLiteral("COM %1").arg(i + 1), &dialog);
         button->setObjectName(QString::fromLatin1(device.idPrefix) + QString::number(i + 1));
@@ -47,7 +49,6 @@ QGroupBox* buildGroup(QWidget& dialog, const DialogUnits& units, const Device& d
         group.add(button, {});
         buttons[i] = button;
     }
-    return frame;
 }
 
 bool installed(const platform::Profile& profile, const Device& device) {
@@ -76,10 +77,8 @@ CPortSetupDlg::CPortSetupDlg(platform::Profile& profile, platform::MessageBox& m
       m_keyboardGroup(new platform::OptionGroup(platform::SelectRun::OnChange, this)),
       m_stageGroup(new platform::OptionGroup(platform::SelectRun::OnChange, this)) {
     placeButtons({31, 92, 42, 14}, {89, 92, 42, 14});
-    keyboardFrame = buildGroup(*this, units(), Keyboard, keyboardPorts, *m_keyboardGroup);
-    stageFrame = buildGroup(*this, units(), Stage, stagePorts, *m_stageGroup);
-    keyboardFrame->lower();
-    stageFrame->lower();
+    buildGroup(*this, units(), Keyboard, keyboardPorts, *m_keyboardGroup);
+    buildGroup(*this, units(), Stage, stagePorts, *m_stageGroup);
 }
 
 void CPortSetupDlg::DoDataExchange(bool save) {

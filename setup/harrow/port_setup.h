@@ -4,7 +4,6 @@
 
 #include "setup/setup_dialog.h"
 
-#include <QGroupBox>
 #include <QRadioButton>
 #include <array>
 
@@ -26,8 +25,6 @@ public:
     // IDC_STAGE_COM1..4 (1004-1007).
     std::array<QRadioButton*, 4> keyboardPorts{};
     std::array<QRadioButton*, 4> stagePorts{};
-    QGroupBox* keyboardFrame;
-    QGroupBox* stageFrame;
 
 protected:
     void DoDataExchange(bool save) override;

@@ -1,5 +1,6 @@
 #include "option_setup.h"
 
+#include <QGroupBox>
 #include <array>
 
 namespace halvorn::setup {
@@ -97,14 +98,13 @@ const OptionFlag& flagOf(int id) {
 COptionSetupDlg::COptionSetupDlg(platform::MessageBox& messageBox, QWidget* parent)
     : SetupDialog(Text, messageBox, parent) {
     placeButtons({80, 195, 50, 14}, {146, 195, 50, 14});
+    // The frame round the signal detectors, below every other control.
+    auto* detectorFrame = new QGroupBox(this);
+    detectorFrame->setObjectName(QStringLiteral("IDC_DETECTORS"));
+    detectorFrame->setGeometry(units().rect(5, 100, 265, 80));
+    detectorFrame->lower();
     m_boxes.resize(Flags.size());
     for (const int id : DialogOrder) {
-        if (id == 1003) { // the frame round the signal detectors comes first
-            detectorFrame = new QGroupBox(this);
-            detectorFrame->setObjectName(QStringLiteral("IDC_DETECTORS"));
-            detectorFrame->setGeometry(units().rect(5, 100, 265, 80));
-            detectorFrame->lower();
-        }
         const OptionFlag& flag = flagOf(id);
         auto* box = new CheckBox(QString::fromLatin1(flag.text), this);
         box->setObjectName(QString::fromLatin1(flag.name));
@@ -113,13 +113,6 @@ COptionSetupDlg::COptionSetupDlg(platform::MessageBox& messageBox, QWidget* pare
             connect(box, &QCheckBox::clicked, this, [this, on = flag.onClick] { (this->*on)(); });
         m_boxes[std::size_t(&flag - Flags.data())] = box;
     }
-}
-
-QCheckBox* COptionSetupDlg::checkBox(int COptionSetupDlg::*member) const {
-    for (std::size_t i = 0; i < Flags.size(); ++i)
-        if (Flags[i].member == member)
-            return m_boxes[i];
-    return nullptr;
 }
 
 void COptionSetupDlg::DoDataExchange(bool save) {
@@ -132,40 +125,30 @@ void COptionSetupDlg::DoDataExchange(bool save) {
     }
 }
 
+void COptionSetupDlg::keepOnly(int Dlg::*detector) {
+    for (int Dlg::*other : Detectors)
+        if (other != detector)
+            this->*other = 0;
+}
+
 bool COptionSetupDlg::KeepFirstDetector() {
     for (int Dlg::*first : Detectors) {
-        if (this->*first != 1)
-            continue;
-        for (int Dlg::*other : Detectors)
-            if (other != first)
-                this->*other = 0;
-        return true;
+        if (this->*first == 1) {
+            keepOnly(first);
+            return true;
+        }
     }
     return false;
 }
 
-void COptionSetupDlg::onSignalDetector(int Dlg::*clicked) {
-    UpdateData(true);
-    if (!(this->*clicked) || m_bSignalSwitchingUnit)
-        return;
-    for (int Dlg::*other : Detectors)
-        if (other != clicked)
-            this->*other = 0;
-    UpdateData(false);
-}
-
-void COptionSetupDlg::onCathodoluminescence(int Dlg::*clicked, int Dlg::*other) {
+void COptionSetupDlg::onSignalDetector(int Dlg::*clicked, int Dlg::*excluded) {
     UpdateData(true);
     if (!(this->*clicked))
         return;
-    if (!m_bSignalSwitchingUnit) {
-        for (int Dlg::*detector : {&Dlg::m_bCentaurus, &Dlg::m_bRobinson, &Dlg::m_bYag,
-                                   &Dlg::m_bEmfAmplifier, &Dlg::m_bLowVacuumDetector})
-            this->*detector = 0;
-        UpdateData(false);
-    }
-    // The two cathodoluminescence detectors exclude each other in any case.
-    this->*other = 0;
+    if (!m_bSignalSwitchingUnit)
+        keepOnly(clicked);
+    else if (excluded)
+        this->*excluded = 0;
     UpdateData(false);
 }
 
@@ -197,12 +180,14 @@ void COptionSetupDlg::OnLowVacuumDetector() {
     onSignalDetector(&Dlg::m_bLowVacuumDetector);
 }
 
+// The two cathodoluminescence detectors exclude each other, with the signal
+// switching unit too.
 void COptionSetupDlg::OnCathodoluminescence() {
-    onCathodoluminescence(&Dlg::m_bCathodoluminescence, &Dlg::m_bInfraredCathodoluminescence);
+    onSignalDetector(&Dlg::m_bCathodoluminescence, &Dlg::m_bInfraredCathodoluminescence);
 }
 
 void COptionSetupDlg::OnInfraredCathodoluminescence() {
-    onCathodoluminescence(&Dlg::m_bInfraredCathodoluminescence, &Dlg::m_bCathodoluminescence);
+    onSignalDetector(&Dlg::m_bInfraredCathodoluminescence, &Dlg::m_bCathodoluminescence);
 }
 
 COptionSetupApp::COptionSetupApp(platform::Profile& profile, platform::MessageBox& messageBox,
@@ -212,19 +197,16 @@ COptionSetupApp::COptionSetupApp(platform::Profile& profile, platform::MessageBo
 
 std::unique_ptr<SetupDialog> COptionSetupApp::CreateDialog() {
     auto dialog = std::make_unique<COptionSetupDlg>(messageBox());
-    bool cathodoluminescence = false;
     for (const OptionFlag& flag : Flags) {
-        // With the cathodoluminescence detector installed the infrared one is
-        // not read: the two exclude each other.
-        if (flag.member == &Dlg::m_bInfraredCathodoluminescence && cathodoluminescence)
-            continue;
         const bool on =
             profile().readString(QString::fromLatin1(flag.file), QString::fromLatin1(flag.section),
                                  QString::fromLatin1(flag.key), QStringLiteral("OFF")) == u"ON";
         dialog.get()->*flag.member = on ? 1 : 0;
-        if (flag.member == &Dlg::m_bCathodoluminescence)
-            cathodoluminescence = on;
     }
+    // With the cathodoluminescence detector installed the infrared one counts
+    // as not installed: the two exclude each other.
+    if (dialog->m_bCathodoluminescence)
+        dialog->m_bInfraredCathodoluminescence = 0;
     if (!dialog->m_bSignalSwitchingUnit)
         dialog->KeepFirstDetector();
     return dialog;

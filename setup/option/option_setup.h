@@ -5,7 +5,6 @@
 
 #include "setup/setup_dialog.h"
 
-#include <QGroupBox>
 #include <vector>
 
 namespace halvorn::setup {
@@ -51,16 +50,15 @@ public:
     void OnInfraredCathodoluminescence();
     void OnLowVacuumDetector();
 
-    // The check box bound to a member.
-    QCheckBox* checkBox(int COptionSetupDlg::*member) const;
-    QGroupBox* detectorFrame;
-
 protected:
     void DoDataExchange(bool save) override;
 
 private:
-    void onSignalDetector(int COptionSetupDlg::*clicked);
-    void onCathodoluminescence(int COptionSetupDlg::*clicked, int COptionSetupDlg::*other);
+    // Clears every signal detector but this one.
+    void keepOnly(int COptionSetupDlg::*detector);
+    // A click on a signal detector: once checked, without the signal switching
+    // unit it is the only one; with the unit only `excluded` is cleared.
+    void onSignalDetector(int COptionSetupDlg::*clicked, int COptionSetupDlg::*excluded = nullptr);
 
     std::vector<QCheckBox*> m_boxes; // in the order of the table of options
 };

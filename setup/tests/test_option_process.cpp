@@ -1,12 +1,17 @@
 // The option program itself, run through its dialog: OK with the stage
 // installed writes the flags and starts harrow, found beside option before
 // the search path and never in the current folder.
+#include "tests/support/scratch_windir.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+
+// The programs started inherit it.
+const halvorn::test::ScratchWindowsDir windir;
 
 class TestOptionProcess : public QObject {
     Q_OBJECT
@@ -27,21 +32,15 @@ void writeFakeHarrow(const QString& folder, const QByteArray& who) {
     QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 void TestOptionProcess::startsHarrowBesideItself() {
+    QVERIFY(windir.reset());
     QTemporaryDir root;
     QVERIFY(root.isValid());
-    const QString windir = root.filePath(QStringLiteral("windows"));
     const QString installed = root.filePath(QStringLiteral("installed"));
     const QString current = root.filePath(QStringLiteral("current"));
     const QString onPath = root.filePath(QStringLiteral("path"));
-    QVERIFY(QDir().mkpath(windir));
 
     // option copied into a folder with a harrow beside it; other harrows in
     // the current folder and on the search path.
@@ -53,15 +52,10 @@ void TestOptionProcess::startsHarrowBesideItself() {
     writeFakeHarrow(current, "current");
     writeFakeHarrow(onPath, "path");
 
-    {
-        QFile settings(QDir(windir).filePath(QStringLiteral("colmgr.ini")));
-        QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write("[STAGE]\r\nSTAGE=ON\r\nPORT=COM4\r\n");
-    }
+    QVERIFY(windir.write(QStringLiteral("colmgr.ini"), "[STAGE]\r\nSTAGE=ON\r\nPORT=COM4\r\n"));
 
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HALVORN_WINDIR"), windir);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HALVORN_DIALOG_DRIVER));
     env.insert(QStringLiteral("PATH"), onPath + u':' + env.value(QStringLiteral("PATH")));
@@ -74,14 +68,14 @@ void TestOptionProcess::startsHarrowBesideItself() {
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
 
-    const QString marker = QDir(windir).filePath(QStringLiteral("harrow-started"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 30000);
-    QCOMPARE(readAll(marker), QByteArray("beside\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(windir.filePath(QStringLiteral("harrow-started"))),
+                             30000);
+    QCOMPARE(windir.read(QStringLiteral("harrow-started")), QByteArray("beside\n"));
 
-    const QByteArray manager = readAll(QDir(windir).filePath(QStringLiteral("colmgr.ini")));
+    const QByteArray manager = windir.read(QStringLiteral("colmgr.ini"));
     QVERIFY2(manager.startsWith("[STAGE]\r\nSTAGE=ON\r\nPORT=COM4\r\n"), manager.constData());
     QVERIFY2(manager.endsWith("LVSE=OFF\r\n"), manager.constData());
-    QCOMPARE(readAll(QDir(windir).filePath(QStringLiteral("colctl.ini"))),
+    QCOMPARE(windir.read(QStringLiteral("colctl.ini")),
              QByteArray("[Option]\r\nVGP=OFF\r\nQLV=OFF\r\n"));
 }
 

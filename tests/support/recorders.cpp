@@ -4,30 +4,9 @@
 
 namespace halvorn::test {
 
-namespace {
-
-platform::MessageBox::Answer firstButton(platform::MessageBox::Buttons buttons) {
-    using M = platform::MessageBox;
-    switch (buttons) {
-    case M::OkOnly:
-    case M::OkCancel:
-        return M::Ok;
-    case M::AbortRetryIgnore:
-        return M::Abort;
-    case M::YesNoCancel:
-    case M::YesNo:
-        return M::Yes;
-    case M::RetryCancel:
-        return M::Retry;
-    }
-    return M::Ok;
-}
-
-} // namespace
-
 platform::MessageBox::Answer MessageBoxRecorder::show(const QString& text, const QString& title,
                                                       Buttons buttons, Icon icon) {
-    Answer answer = firstButton(buttons);
+    Answer answer = defaultAnswer(buttons);
     if (!m_answers.empty()) {
         answer = m_answers.front();
         m_answers.pop_front();

@@ -1,5 +1,6 @@
 #include "scratch_windir.h"
 
+#include "platform/profile.h"
 #include "platform/windows_dir.h"
 
 #include <QDir>
@@ -64,8 +65,7 @@ QStringList ScratchWindowsDir::entries() const {
 }
 
 bool ScratchWindowsDir::failWrites(const QString& name) const {
-    // The profile's lock file: "." + the file's name in lower case + ".lock".
-    return QDir(path()).mkpath(u'.' + name.toLower() + QStringLiteral(".lock"));
+    return QDir().mkpath(QFile::decodeName(platform::Profile().lockPath(name).c_str()));
 }
 
 } // namespace halvorn::test

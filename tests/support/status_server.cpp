@@ -61,7 +61,6 @@ void StatusServer::onNewConnection() {
         connect(client, &QTcpSocket::readyRead, this,
                 [this, client] { received_ += client->readAll(); });
         connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
-        emit clientConnected();
     }
 }
 

@@ -44,9 +44,6 @@ public:
 
     static QByteArray encode(const link::StatusMessage& message);
 
-signals:
-    void clientConnected();
-
 private:
     void onNewConnection();
 

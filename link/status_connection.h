@@ -2,6 +2,7 @@
 // when the window loads, closed for good on a socket error.
 #pragma once
 
+#include "link/status_message.h"
 #include "link/status_receiver.h"
 
 #include <QObject>
@@ -17,7 +18,7 @@ namespace halvorn::link {
 // Where the status service listens. Tests pass a port of their own.
 struct StatusEndpoint {
     QString host = QStringLiteral("127.0.0.1");
-    quint16 port = 22301;
+    quint16 port = StatusServicePort;
 };
 
 // Owns the socket and runs the receiver on every arrival of data, handing the

@@ -6,6 +6,9 @@
 
 namespace halvorn::link {
 
+// Where the status service listens on the loopback address.
+constexpr uint16_t StatusServicePort = 22301;
+
 struct StatusMessage {
     int16_t Length = 12;
     std::array<char, 4> Tag{'S', 'T', 'A', 'T'};

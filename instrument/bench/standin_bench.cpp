@@ -9,6 +9,7 @@
 #include "instrument/protocol/local_address.h"
 #include "instrument/standin.h"
 #include "link/colctl.h"
+#include "link/status_message.h"
 #include "platform/windows_dir.h"
 
 #include <QCoreApplication>
@@ -191,9 +192,8 @@ private:
             std::lock_guard lock(mutex_);
             size_t at = 0;
             for (; pending_.size() - at >= 12; at += 12) {
-                const auto* m = reinterpret_cast<const uint8_t*>(pending_.data() + at);
-                const uint32_t value = (uint32_t{m[8]} << 24) | (uint32_t{m[9]} << 16) |
-                                       (uint32_t{m[10]} << 8) | uint32_t{m[11]};
+                const auto value =
+                    static_cast<uint32_t>(link::decodeInt32(pending_.data() + at + 8));
                 // Both stamps are CLOCK_MONOTONIC, modulo 2^31 us.
                 arrivals_.push_back({(now - int64_t(value)) & 0x7fffffff});
             }

@@ -4,6 +4,8 @@
 // reading is dropped once it is far behind, so it never holds up the others.
 #pragma once
 
+#include "link/status_message.h"
+
 #include <QObject>
 #include <cstdint>
 #include <set>
@@ -18,7 +20,7 @@ class StatusServer : public QObject {
     Q_OBJECT
 public:
     // Default port of the status service.
-    static constexpr uint16_t DefaultPort = 22301;
+    static constexpr uint16_t DefaultPort = link::StatusServicePort;
     // About 85,000 events waiting for one client.
     static constexpr size_t MaxBuffered = 1 << 20;
 

@@ -1,5 +1,7 @@
 #include "status_client.h"
 
+#include "link/status_message.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -72,13 +74,10 @@ std::optional<std::vector<StatusClient::Event>> StatusClient::parse(const QByteA
     std::vector<Event> events;
     const auto* b = reinterpret_cast<const uint8_t*>(bytes.constData());
     for (qsizetype i = 0; i < bytes.size(); i += 12, b += 12) {
-        const auto length = static_cast<int16_t>((b[0] << 8) | b[1]);
-        if (length != 12 || std::string_view(reinterpret_cast<const char*>(b + 2), 4) != "STAT")
+        const auto* m = reinterpret_cast<const char*>(b);
+        if (link::decodeInt16(m) != 12 || std::string_view(m + 2, 4) != "STAT")
             return std::nullopt;
-        const auto code = static_cast<int16_t>((b[6] << 8) | b[7]);
-        const auto value = static_cast<int32_t>((uint32_t{b[8]} << 24) | (uint32_t{b[9]} << 16) |
-                                                (uint32_t{b[10]} << 8) | uint32_t{b[11]});
-        events.push_back({code, value});
+        events.push_back({link::decodeInt16(m + 6), link::decodeInt32(m + 8)});
     }
     return events;
 }

@@ -2,6 +2,7 @@
 // reaching the instrument, status events reaching the window, close, and a
 // second start while one runs.
 #include "instrument/standin.h"
+#include "link/status_message.h"
 #include "tests/support/ui_driver_client.h"
 
 #include <QProcess>
@@ -28,7 +29,7 @@ private slots:
 
 void TestLarkspurProcess::runsAgainstStandIn() {
     StandIn::Options options;
-    options.port = 22301; // the program's fixed status port
+    options.port = halvorn::link::StatusServicePort; // the program's fixed status port
     StandIn standIn(options);
     QVERIFY2(standIn.start(), qPrintable(standIn.errorString()));
 

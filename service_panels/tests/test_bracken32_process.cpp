@@ -4,6 +4,7 @@
 // stops the Z-sensor reports. The windows are worked through the UI driver
 // loaded into the program.
 #include "instrument/standin.h"
+#include "link/status_message.h"
 #include "tests/support/ui_driver_client.h"
 
 #include <QProcess>
@@ -24,7 +25,7 @@ class Bracken32ProcessTest : public QObject {
 private slots:
     void panelsFollowAndDriveTheInstrument() {
         StandIn::Options options;
-        options.port = 22301;
+        options.port = halvorn::link::StatusServicePort;
         StandIn standIn(options);
         QVERIFY2(standIn.start(), qPrintable(standIn.errorString()));
         QVERIFY(standIn.set(QStringLiteral("OLCrs"), 1500));

@@ -14,24 +14,6 @@
 
 namespace halvorn::test {
 
-// Records the boxes and, at the moment each is shown, runs `onShow`, so a
-// test sees what the screen and the files look like while it is up.
-class WatchingMessageBox final : public platform::MessageBox {
-public:
-    std::function<void(const QString& text)> onShow;
-
-    Answer show(const QString& text, const QString& title, Buttons buttons, Icon icon) override {
-        if (onShow)
-            onShow(text);
-        return recorder.show(text, title, buttons, icon);
-    }
-    void notify(const QString& text, const QString& title, Icon icon) override {
-        recorder.notify(text, title, icon);
-    }
-
-    MessageBoxRecorder recorder;
-};
-
 // How a test ends a dialog.
 enum class Ending { Ok, Cancel, CloseBox, Escape, None };
 

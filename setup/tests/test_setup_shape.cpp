@@ -245,7 +245,7 @@ void TestSetupShape::completionBeforeWrite() {
     QVERIFY(windir.write(p.settingsFile, p.installed));
 
     platform::Profile profile;
-    test::WatchingMessageBox boxes;
+    test::MessageBoxRecorder boxes;
     QStringList started;
     SetupDialog* dialog = nullptr;
     bool shownWhileDialogHidden = false;
@@ -264,8 +264,8 @@ void TestSetupShape::completionBeforeWrite() {
                        started);
     app->InitInstance();
 
-    QCOMPARE(boxes.recorder.texts(), QStringList{p.completedText});
-    QCOMPARE(boxes.recorder.last().title, program);
+    QCOMPARE(boxes.texts(), QStringList{p.completedText});
+    QCOMPARE(boxes.last().title, program);
     QVERIFY(shownWhileDialogHidden);
     QCOMPARE(fileWhileShown, p.installed);
     const QByteArray after = windir.read(p.settingsFile);

@@ -6,6 +6,8 @@ namespace halvorn::test {
 
 platform::MessageBox::Answer MessageBoxRecorder::show(const QString& text, const QString& title,
                                                       Buttons buttons, Icon icon) {
+    if (onShow)
+        onShow(text);
     Answer answer = defaultAnswer(buttons);
     if (!m_answers.empty()) {
         answer = m_answers.front();

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <deque>
+#include <functional>
 
 namespace halvorn::test {
 
@@ -51,6 +52,10 @@ public:
     QStringList texts() const;
     const Box& last() const { return m_boxes.back(); }
     void clear() { m_boxes.clear(); }
+
+    // Runs at the moment a modal box is shown, before it is answered, so a
+    // test sees what the window and the files look like while it is up.
+    std::function<void(const QString& text)> onShow;
 
 private:
     QList<Box> m_boxes;

@@ -1,5 +1,6 @@
 #include "placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -28,6 +29,34 @@ QRect availableArea(const QWidget& window) {
 QSize outerSize(const QWidget& window) {
     return window.frameGeometry().size();
 }
+
+void moveToCorner(QWidget& window, Corner corner) {
+    const QRect available = availableArea(window);
+    const QSize frame = outerSize(window);
+    window.move(corner == Corner::TopRight ? topRightCorner(available, frame)
+                                           : bottomRightCorner(available, frame));
+}
+
+// Moves a window not shown yet into its corner once more when it is first
+// shown, with the size it has then, and then goes.
+class PlaceAtFirstShow final : public QObject {
+public:
+    PlaceAtFirstShow(QWidget& window, Corner corner) : QObject(&window), corner_(corner) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            moveToCorner(*static_cast<QWidget*>(watched), corner_);
+        }
+        return false;
+    }
+
+private:
+    const Corner corner_;
+};
 
 int roundedPixels(qreal twips, qreal dpi) {
     return static_cast<int>(std::lround(twips * dpi / TwipsPerInch));
@@ -122,12 +151,13 @@ QPoint topRightCorner(const QRect& available, const QSize& frame) {
     return {available.x() + available.width() - frame.width(), available.y()};
 }
 
-void moveToBottomRight(QWidget& window) {
-    window.move(bottomRightCorner(availableArea(window), outerSize(window)));
-}
-
-void moveToTopRight(QWidget& window) {
-    window.move(topRightCorner(availableArea(window), outerSize(window)));
+void placeInCorner(QWidget& window, Corner corner) {
+    // A placement still waiting for the first show gives way to this one.
+    for (QObject* child : window.children())
+        delete dynamic_cast<PlaceAtFirstShow*>(child);
+    moveToCorner(window, corner);
+    if (!window.isVisible())
+        new PlaceAtFirstShow(window, corner);
 }
 
 int twipsToPixels(int twips, qreal dpi) {

@@ -18,12 +18,14 @@ namespace halvorn::platform {
 // window flags stay as they are.
 void makeTopmost(QWidget& window);
 
+enum class Corner { TopRight, BottomRight };
+
 // Moves the window, frame included, into a corner of the available area of its
 // screen: left = screen width - window width, and top = 0 or screen height -
 // window height. Before the window is first shown its frame is not known yet,
-// so the window's own size stands in for it.
-void moveToBottomRight(QWidget& window);
-void moveToTopRight(QWidget& window);
+// so the window's own size stands in for it, and the window is moved once more
+// at its first show.
+void placeInCorner(QWidget& window, Corner corner);
 
 // The top-left point that puts a frame of `frame` size into the corner of
 // `available`.

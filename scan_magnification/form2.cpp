@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 
 namespace halvorn::larkspur {
 
@@ -351,8 +350,7 @@ void Form2::connectHandlers() {
 
 void Form2::Form_Load() {
     platform::makeTopmost(*this);
-    platform::moveToBottomRight(*this);
-    placeOnShow_ = !isVisible();
+    platform::placeInCorner(*this, platform::Corner::BottomRight);
     Winsock1.connectToService();
     if (const auto r = colctl_.sem_SetLarkspurAdj(1))
         SemResult = *r;
@@ -370,14 +368,6 @@ void Form2::Form_Unload() {
 void Form2::closeEvent(QCloseEvent* event) {
     event->accept();
     Form_Unload();
-}
-
-void Form2::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (placeOnShow_) {
-        placeOnShow_ = false;
-        platform::moveToBottomRight(*this);
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -198,7 +198,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
@@ -245,9 +244,6 @@ private:
 
     link::Colctl& colctl_;
     platform::Beep& beep_;
-    // The start placed the window before it had a frame; the first show places
-    // it again with the frame.
-    bool placeOnShow_ = false;
     std::optional<MagTable> magTable_;
     platform::OptionGroup* modeGroup_;
     platform::OptionGroup* rangeGroup_;

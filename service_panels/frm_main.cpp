@@ -95,7 +95,7 @@ void frmMain::Form_Load() {
     platform::makeTopmost(*this);
     platform::setTwipsSize(*this, Width, Height);
     designSize_ = size();
-    platform::moveToTopRight(*this);
+    platform::placeInCorner(*this, platform::Corner::TopRight);
     loaded_ = true;
 }
 
@@ -140,14 +140,6 @@ void frmMain::Form_Unload() {
         if (openFlags_.*ToolItems[i].panel.openFlag && tools_[i].panel)
             tools_[i].panel->close();
     QCoreApplication::quit();
-}
-
-void frmMain::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    // The load placed the window by its own size; now the frame is known.
-    if (loaded_ && !shown_)
-        platform::moveToTopRight(*this);
-    shown_ = true;
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {

@@ -50,7 +50,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     static constexpr int ToolCount = 9;
@@ -71,7 +70,6 @@ private:
     QSize designSize_;
     bool loaded_ = false;
     bool unloaded_ = false;
-    bool shown_ = false;
 };
 
 } // namespace halvorn::service_panels

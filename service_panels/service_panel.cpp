@@ -144,7 +144,7 @@ void ServicePanel::Form_Load() {
     platform::makeTopmost(*this);
     platform::setTwipsSize(*this, design_.width, design_.height);
     designSize_ = size();
-    platform::moveToBottomRight(*this);
+    platform::placeInCorner(*this, platform::Corner::BottomRight);
     Winsock1->connectToService();
     openFlag_ = true;
     loadValues();
@@ -261,14 +261,6 @@ void ServicePanel::destroyWhenIdle() {
         destroyPending_ = true;
     else
         deleteLater();
-}
-
-void ServicePanel::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The load placed the window by its own size; now the frame is known.
-    if (loaded_ && !shown_)
-        platform::moveToBottomRight(*this);
-    shown_ = true;
 }
 
 void ServicePanel::resizeEvent(QResizeEvent* event) {

@@ -216,7 +216,6 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     link::Colctl& colctl_;
@@ -242,7 +241,6 @@ private:
     bool destroyPending_ = false;
     bool loaded_ = false;
     bool unloaded_ = false;
-    bool shown_ = false;
 };
 
 } // namespace halvorn::service_panels

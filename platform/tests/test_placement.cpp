@@ -114,11 +114,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QRect available = window.screen()->availableGeometry();
 
-        moveToBottomRight(window);
+        placeInCorner(window, Corner::BottomRight);
         QTRY_COMPARE(window.frameGeometry().bottomRight(), available.bottomRight());
         QCOMPARE(window.size(), QSize(194, 461));
 
-        moveToTopRight(window);
+        placeInCorner(window, Corner::TopRight);
         QTRY_COMPARE(window.frameGeometry().topRight(), available.topRight());
         QCOMPARE(window.size(), QSize(194, 461));
     }
@@ -126,9 +126,48 @@ private slots:
     void movesAWindowNotShownYet() {
         QWidget window;
         window.resize(194, 461);
-        moveToBottomRight(window);
+        placeInCorner(window, Corner::BottomRight);
         const QRect available = window.screen()->availableGeometry();
         QCOMPARE(window.pos(), bottomRightCorner(available, QSize(194, 461)));
+    }
+
+    // The outer size may change between the placement and the first show (the
+    // frame becomes known): the first show places the window again, by its
+    // size then; later shows leave it where it is.
+    void placesAgainAtTheFirstShowOnly_data() {
+        QTest::addColumn<QList<Corner>>("placements");
+        QTest::newRow("bottom right") << QList<Corner>{Corner::BottomRight};
+        QTest::newRow("top right") << QList<Corner>{Corner::TopRight};
+        QTest::newRow("the last placement counts")
+            << QList<Corner>{Corner::TopRight, Corner::BottomRight};
+    }
+    void placesAgainAtTheFirstShowOnly() {
+        QFETCH(QList<Corner>, placements);
+        const Corner corner = placements.last();
+        const auto cornerOf = [corner](const QRect& available, const QSize& frame) {
+            return corner == Corner::TopRight ? topRightCorner(available, frame)
+                                              : bottomRightCorner(available, frame);
+        };
+        QWidget window;
+        window.resize(194, 461);
+        for (const Corner placement : placements)
+            placeInCorner(window, placement);
+        const QRect available = window.screen()->availableGeometry();
+        QCOMPARE(window.pos(), cornerOf(available, QSize(194, 461)));
+
+        window.resize(300, 200);
+        QCOMPARE(window.pos(), cornerOf(available, QSize(194, 461)));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.frameGeometry().topLeft(),
+                     cornerOf(available, window.frameGeometry().size()));
+        QCOMPARE(window.size(), QSize(300, 200));
+
+        window.hide();
+        window.move(40, 50);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.pos(), QPoint(40, 50));
     }
 
     void topmostKeepsFlagsPlaceAndVisibility_data() {

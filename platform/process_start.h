@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace halvorn::platform {
 
@@ -29,6 +30,11 @@ struct StartResult {
 // looked up first in the folder of the running program, then on PATH.
 StartResult startProgram(const QString& program, const QStringList& arguments = {},
                          WindowState state = WindowState::NormalFocus);
+
+// What a window that starts programs receives: startProgram in production, a
+// recorder in tests.
+using StartProgram = std::function<StartResult(const QString& program, const QStringList& arguments,
+                                               WindowState state)>;
 
 // A command line taken apart without a shell: blanks separate the words,
 // double quotes group blanks into a word, three double quotes in a row stand

@@ -25,9 +25,7 @@ namespace halvorn::setup {
 // The results of a modal dialog, numbered as the dialogs' own buttons.
 enum DialogResult { IDOK = 1, IDCANCEL = 2 };
 
-// Starts another program; production passes platform::startProgram.
-using StartProgram = std::function<platform::StartResult(
-    const QString& program, const QStringList& arguments, platform::WindowState state)>;
+using platform::StartProgram;
 
 // Places controls given in dialog units: a quarter of the dialog font's
 // average character width across and an eighth of its height down, as the

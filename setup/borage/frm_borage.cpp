@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QShowEvent>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -103,7 +102,7 @@ void ProgramToolbar::layoutButtons() {
             (i % perRow) * size.width(), (i / perRow) * size.height(), size.width(), size.height());
 }
 
-frmBorage::frmBorage(platform::MessageBox& messageBox, StartProgram startProgram,
+frmBorage::frmBorage(platform::MessageBox& messageBox, platform::StartProgram startProgram,
                      QString currentDirectory, QWidget* parent)
     : QWidget(parent), tlbAdjust(new ProgramToolbar(this)), picIcon(new QLabel(this)),
       imgIcon(new QLabel(this)), imgDef(new QLabel(this)), m_messageBox(messageBox),
@@ -182,7 +181,7 @@ bool frmBorage::Form_Load() {
     // One row of every listed entry, empty ones included; the toolbar's height.
     resize(fullWidth(), heightFor(fullWidth()));
     tlbAdjust->setGeometry(0, 0, width(), heightFor(width()));
-    platform::moveToTopRight(*this);
+    platform::placeInCorner(*this, platform::Corner::TopRight);
     return true;
 }
 
@@ -198,13 +197,6 @@ void frmBorage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     tlbAdjust->setGeometry(0, 0, width(), heightFor(width()));
     Form_Resize();
-}
-
-void frmBorage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // Again with the frame the window system has put round the window by now.
-    if (!event->spontaneous())
-        platform::moveToTopRight(*this);
 }
 
 void frmBorage::Form_Resize() {

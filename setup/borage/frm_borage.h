@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/message_box.h"
-#include "setup/setup_dialog.h"
+#include "platform/process_start.h"
 
 #include <QLabel>
 #include <QList>
@@ -50,8 +50,8 @@ class frmBorage : public QWidget {
 public:
     // `currentDirectory` is where borage.ini is read: the process's current
     // folder at start.
-    frmBorage(platform::MessageBox& messageBox, StartProgram startProgram, QString currentDirectory,
-              QWidget* parent = nullptr);
+    frmBorage(platform::MessageBox& messageBox, platform::StartProgram startProgram,
+              QString currentDirectory, QWidget* parent = nullptr);
 
     // Reads the list, builds the buttons, sizes and places the window. False
     // when the window has closed itself instead: the program ends.
@@ -76,7 +76,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     // Width and height of the window with the toolbar at `width`.
@@ -86,7 +85,7 @@ private:
     bool loadFailed(const QString& text);
 
     platform::MessageBox& m_messageBox;
-    StartProgram m_startProgram;
+    platform::StartProgram m_startProgram;
     QString m_currentDirectory;
 };
 

@@ -46,7 +46,7 @@ struct Launcher {
     std::optional<platform::StartResult> answer; // what a start returns; a pid when unset
     std::unique_ptr<frmBorage> form;
 
-    explicit Launcher(const QByteArray& list, StartProgram start = {}) {
+    explicit Launcher(const QByteArray& list, platform::StartProgram start = {}) {
         if (!list.isNull()) {
             QFile file(folder.filePath(QStringLiteral("borage.ini")));
             if (file.open(QIODevice::WriteOnly))

@@ -23,23 +23,23 @@ QToolButton* arrowButton(Qt::ArrowType arrow, QWidget* parent) {
 } // namespace
 
 UpDown::UpDown(QWidget* parent)
-    : QWidget(parent), m_up(arrowButton(Qt::UpArrow, this)),
-      m_down(arrowButton(Qt::DownArrow, this)) {
+    : QWidget(parent), up_(arrowButton(Qt::UpArrow, this)),
+      down_(arrowButton(Qt::DownArrow, this)) {
     setFocusPolicy(Qt::StrongFocus);
-    connect(m_up, &QToolButton::clicked, this, [this] { step(1); });
-    connect(m_down, &QToolButton::clicked, this, [this] { step(0); });
+    connect(up_, &QToolButton::clicked, this, [this] { step(1); });
+    connect(down_, &QToolButton::clicked, this, [this] { step(0); });
 }
 
 QAbstractButton* UpDown::upButton() const {
-    return m_up;
+    return up_;
 }
 
 QAbstractButton* UpDown::downButton() const {
-    return m_down;
+    return down_;
 }
 
 void UpDown::step(int value) {
-    m_value = value;
+    value_ = value;
     emit changed();
 }
 
@@ -59,16 +59,16 @@ void UpDown::keyPressEvent(QKeyEvent* event) {
 void UpDown::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int upHeight = height() / 2;
-    m_up->setGeometry(0, 0, width(), upHeight);
-    m_down->setGeometry(0, upHeight, width(), height() - upHeight);
+    up_->setGeometry(0, 0, width(), upHeight);
+    down_->setGeometry(0, upHeight, width(), height() - upHeight);
 }
 
-OptionGroup::OptionGroup(SelectRun run, QObject* parent) : QObject(parent), m_run(run) {}
+OptionGroup::OptionGroup(SelectRun run, QObject* parent) : QObject(parent), run_(run) {}
 
 int OptionGroup::add(QRadioButton* button, Handler handler) {
     Q_ASSERT(button && indexOf(button) < 0);
     button->setAutoExclusive(false);
-    m_options.push_back({button, std::move(handler)});
+    options_.push_back({button, std::move(handler)});
     // clicked() comes only from the engineer (mouse or keyboard), never from
     // setChecked(). Without auto-exclusivity a click on the selected option
     // unchecks it: that click changed nothing, so it is checked again.
@@ -80,7 +80,7 @@ int OptionGroup::add(QRadioButton* button, Handler handler) {
         if (checked)
             run(index);
     });
-    return int(m_options.size()) - 1;
+    return int(options_.size()) - 1;
 }
 
 void OptionGroup::select(QRadioButton* button) {
@@ -91,7 +91,7 @@ void OptionGroup::select(int index) {
     if (!button(index))
         return;
     const bool changed = check(index);
-    if (changed || m_run == SelectRun::Always)
+    if (changed || run_ == SelectRun::Always)
         run(index);
 }
 
@@ -101,7 +101,7 @@ void OptionGroup::unselect(QRadioButton* button) {
 }
 
 void OptionGroup::clear() {
-    for (const Option& option : m_options)
+    for (const Option& option : options_)
         if (option.button)
             option.button->setChecked(false);
 }
@@ -112,7 +112,7 @@ QRadioButton* OptionGroup::selected() const {
 
 int OptionGroup::selectedIndex() const {
     for (int i = 0; i < count(); ++i)
-        if (m_options[i].button && m_options[i].button->isChecked())
+        if (options_[i].button && options_[i].button->isChecked())
             return i;
     return -1;
 }
@@ -120,21 +120,21 @@ int OptionGroup::selectedIndex() const {
 QRadioButton* OptionGroup::button(int index) const {
     if (index < 0 || index >= count())
         return nullptr;
-    return m_options[index].button;
+    return options_[index].button;
 }
 
 int OptionGroup::indexOf(const QRadioButton* button) const {
     for (int i = 0; i < count(); ++i)
-        if (m_options[i].button == button)
+        if (options_[i].button == button)
             return i;
     return -1;
 }
 
 bool OptionGroup::check(int index) {
-    QRadioButton* chosen = m_options[index].button;
+    QRadioButton* chosen = options_[index].button;
     const bool wasChecked = chosen->isChecked();
     chosen->setChecked(true);
-    for (const Option& option : m_options)
+    for (const Option& option : options_)
         if (option.button && option.button != chosen)
             option.button->setChecked(false);
     return !wasChecked;
@@ -142,18 +142,18 @@ bool OptionGroup::check(int index) {
 
 void OptionGroup::run(int index) {
     // Copied: the handler may add to the group and move the vector.
-    const Handler handler = m_options[index].handler;
+    const Handler handler = options_[index].handler;
     if (handler)
         handler();
 }
 
 ComboSelection::ComboSelection(QComboBox* combo, SelectRun run, Handler handler, QObject* parent)
-    : QObject(parent), m_combo(combo), m_run(run), m_handler(std::move(handler)) {
+    : QObject(parent), combo_(combo), run_(run), handler_(std::move(handler)) {
     Q_ASSERT(combo);
     // activated() comes only from the engineer, never from code.
     connect(combo, &QComboBox::activated, this, [this] {
-        if (m_handler && !m_finishingEdit)
-            m_handler();
+        if (handler_ && !finishingEdit_)
+            handler_();
     });
     if (QLineEdit* editor = combo->lineEdit()) {
         combo->setInsertPolicy(QComboBox::NoInsert);
@@ -165,48 +165,48 @@ ComboSelection::ComboSelection(QComboBox* combo, SelectRun run, Handler handler,
                                  static_cast<QObject*>(combo->view()),
                                  static_cast<QObject*>(combo->view()->viewport())})
             watched->installEventFilter(this);
-        connect(editor, &QLineEdit::editingFinished, this, [this] { m_finishingEdit = false; });
+        connect(editor, &QLineEdit::editingFinished, this, [this] { finishingEdit_ = false; });
     }
 }
 
 bool ComboSelection::eventFilter(QObject* watched, QEvent* event) {
-    const bool byEditor = watched == m_combo || (m_combo && watched == m_combo->lineEdit());
+    const bool byEditor = watched == combo_ || (combo_ && watched == combo_->lineEdit());
     bool finishes = false;
     switch (event->type()) {
     case QEvent::FocusOut:
         // Not while its list is open: the box then loses the focus to the
         // list, on the way to a pick.
-        finishes = byEditor && !m_combo->view()->isVisible();
+        finishes = byEditor && !combo_->view()->isVisible();
         break;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         finishes = byEditor && (key == Qt::Key_Return || key == Qt::Key_Enter);
-        m_finishingEdit = false;
+        finishingEdit_ = false;
         break;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::Wheel:
-        m_finishingEdit = false;
+        finishingEdit_ = false;
         break;
     default:
         break;
     }
     if (finishes) {
-        m_finishingEdit = true;
+        finishingEdit_ = true;
         QMetaObject::invokeMethod(
-            this, [this] { m_finishingEdit = false; }, Qt::QueuedConnection);
+            this, [this] { finishingEdit_ = false; }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }
 
 bool ComboSelection::select(int index) {
-    if (!m_combo || index < 0 || index >= m_combo->count())
+    if (!combo_ || index < 0 || index >= combo_->count())
         return false;
-    const bool changed = m_combo->currentIndex() != index;
-    m_combo->setCurrentIndex(index);
-    if ((changed || m_run == SelectRun::Always) && m_handler)
-        m_handler();
+    const bool changed = combo_->currentIndex() != index;
+    combo_->setCurrentIndex(index);
+    if ((changed || run_ == SelectRun::Always) && handler_)
+        handler_();
     return true;
 }
 

@@ -38,9 +38,9 @@ class UpDown : public QWidget {
 public:
     explicit UpDown(QWidget* parent = nullptr);
 
-    int value() const { return m_value; }
+    int value() const { return value_; }
     // The value before the first click. Emits nothing.
-    void setValue(int value) { m_value = value; }
+    void setValue(int value) { value_ = value; }
 
     QAbstractButton* upButton() const;
     QAbstractButton* downButton() const;
@@ -55,9 +55,9 @@ protected:
 private:
     void step(int value);
 
-    QToolButton* m_up;
-    QToolButton* m_down;
-    int m_value = 0;
+    QToolButton* up_;
+    QToolButton* down_;
+    int value_ = 0;
 };
 
 // When a selection made in code runs the control's handler.
@@ -101,7 +101,7 @@ public:
     // Index of the selected button, -1 when none is.
     int selectedIndex() const;
     QRadioButton* button(int index) const;
-    int count() const { return int(m_options.size()); }
+    int count() const { return int(options_.size()); }
 
 private:
     struct Option {
@@ -114,8 +114,8 @@ private:
     bool check(int index);
     void run(int index);
 
-    SelectRun m_run;
-    std::vector<Option> m_options;
+    SelectRun run_;
+    std::vector<Option> options_;
 };
 
 // The selected entry of a combo box's list and its click handler. Every pick
@@ -140,12 +140,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<QComboBox> m_combo;
-    SelectRun m_run;
-    Handler m_handler;
+    QPointer<QComboBox> combo_;
+    SelectRun run_;
+    Handler handler_;
     // While the box's editor finishes an edit: QComboBox then reports an entry
     // that matches the typed text as activated.
-    bool m_finishingEdit = false;
+    bool finishingEdit_ = false;
 };
 
 // Writes a value into a scroll bar only when it lies within the bar's range;

@@ -29,16 +29,16 @@ QFont dialogFont() {
 
 DialogUnits::DialogUnits(const QFont& font) {
     const QFontMetrics metrics(font);
-    m_baseX = std::max(1, averageCharWidth(metrics));
-    m_baseY = std::max(1, metrics.height());
+    baseX_ = std::max(1, averageCharWidth(metrics));
+    baseY_ = std::max(1, metrics.height());
 }
 
 int DialogUnits::x(int units) const {
-    return (units * m_baseX + 2) / 4;
+    return (units * baseX_ + 2) / 4;
 }
 
 int DialogUnits::y(int units) const {
-    return (units * m_baseY + 4) / 8;
+    return (units * baseY_ + 4) / 8;
 }
 
 QRect DialogUnits::rect(int left, int top, int width, int height) const {
@@ -92,22 +92,22 @@ void exchangeRadio(platform::OptionGroup& group, int& value, bool save) {
 SetupDialog::SetupDialog(const SetupText& text, platform::MessageBox& messageBox, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_messageBox(messageBox), m_text(text), m_units(dialogFont()),
-      m_ok(new QPushButton(QStringLiteral("OK"), this)),
-      m_cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+      messageBox_(messageBox), text_(text), units_(dialogFont()),
+      ok_(new QPushButton(QStringLiteral("OK"), this)),
+      cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
     setFont(dialogFont());
-    setWindowTitle(m_text.caption);
-    setFixedSize(m_units.size(m_text.sizeUnits.width(), m_text.sizeUnits.height()));
-    m_ok->setObjectName(QStringLiteral("IDOK"));
-    m_ok->setDefault(true);
-    m_cancel->setObjectName(QStringLiteral("IDCANCEL"));
-    connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setWindowTitle(text_.caption);
+    setFixedSize(units_.size(text_.sizeUnits.width(), text_.sizeUnits.height()));
+    ok_->setObjectName(QStringLiteral("IDOK"));
+    ok_->setDefault(true);
+    cancel_->setObjectName(QStringLiteral("IDCANCEL"));
+    connect(ok_, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void SetupDialog::placeButtons(const QRect& ok, const QRect& cancel) {
-    m_ok->setGeometry(m_units.rect(ok.x(), ok.y(), ok.width(), ok.height()));
-    m_cancel->setGeometry(m_units.rect(cancel.x(), cancel.y(), cancel.width(), cancel.height()));
+    ok_->setGeometry(units_.rect(ok.x(), ok.y(), ok.width(), ok.height()));
+    cancel_->setGeometry(units_.rect(cancel.x(), cancel.y(), cancel.width(), cancel.height()));
 }
 
 int SetupDialog::DoModal() {
@@ -131,18 +131,18 @@ void SetupDialog::OnInitDialog() {
 
 void SetupDialog::OnOK() {
     hide();
-    m_messageBox.show(m_text.completedText, m_text.appName);
+    messageBox_.show(text_.completedText, text_.appName);
     UpdateData(true);
     accept();
 }
 
 void SettingsWriter::write(const QString& file, const QString& section, const QString& key,
                            const QString& value) {
-    if (m_failedNames.contains(file, Qt::CaseInsensitive))
+    if (failedNames_.contains(file, Qt::CaseInsensitive))
         return;
-    if (!m_profile.writeString(file, section, key, value)) {
-        m_failedNames.append(file);
-        m_failed.append(QString::fromStdString(m_profile.path(file).string()));
+    if (!profile_.writeString(file, section, key, value)) {
+        failedNames_.append(file);
+        failed_.append(QString::fromStdString(profile_.path(file).string()));
     }
 }
 
@@ -152,21 +152,21 @@ QString writeFailedText(const QString& path) {
 
 SetupApp::SetupApp(SetupText text, QString settingsFile, platform::Profile& profile,
                    platform::MessageBox& messageBox, DialogRunner runner)
-    : m_text(std::move(text)), m_settingsFile(std::move(settingsFile)), m_profile(profile),
-      m_messageBox(messageBox), m_runner(std::move(runner)) {}
+    : text_(std::move(text)), settingsFile_(std::move(settingsFile)), profile_(profile),
+      messageBox_(messageBox), runner_(std::move(runner)) {}
 
 bool SetupApp::InitInstance() {
-    if (!m_profile.exists(m_settingsFile)) {
-        m_messageBox.show(QString::fromLatin1(NotInstalledText), m_text.appName);
+    if (!profile_.exists(settingsFile_)) {
+        messageBox_.show(QString::fromLatin1(NotInstalledText), text_.appName);
         return false;
     }
     const std::unique_ptr<SetupDialog> dialog = CreateDialog();
-    const int result = m_runner ? m_runner(*dialog) : dialog->DoModal();
+    const int result = runner_ ? runner_(*dialog) : dialog->DoModal();
     if (result == IDOK) {
-        SettingsWriter writer(m_profile);
+        SettingsWriter writer(profile_);
         WriteSettings(*dialog, writer);
         for (const QString& path : writer.failedFiles())
-            m_messageBox.show(writeFailedText(path), m_text.appName);
+            messageBox_.show(writeFailedText(path), text_.appName);
         AfterWrite(*dialog);
     }
     return false;

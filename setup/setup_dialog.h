@@ -41,8 +41,8 @@ private:
     int x(int units) const;
     int y(int units) const;
 
-    int m_baseX;
-    int m_baseY;
+    int baseX_;
+    int baseY_;
 };
 
 // A check box whose text wraps within the box's width, as the dialog's
@@ -93,24 +93,24 @@ public:
     // into the members and ends with OK.
     virtual void OnOK();
 
-    QPushButton* okButton() const { return m_ok; }
-    QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
 
 protected:
     // Controls into members (save) or members into controls.
     virtual void DoDataExchange(bool save) = 0;
     void UpdateData(bool save) { DoDataExchange(save); }
 
-    const DialogUnits& units() const { return m_units; }
+    const DialogUnits& units() const { return units_; }
     // Places the OK and Cancel buttons (dialog units).
     void placeButtons(const QRect& ok, const QRect& cancel);
 
 private:
-    platform::MessageBox& m_messageBox;
-    SetupText m_text;
-    DialogUnits m_units;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
+    platform::MessageBox& messageBox_;
+    SetupText text_;
+    DialogUnits units_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
 };
 
 // Writes settings, file after file, and keeps the files whose writing failed:
@@ -118,18 +118,18 @@ private:
 // not tried, so the file is left as it was from that key on.
 class SettingsWriter {
 public:
-    explicit SettingsWriter(platform::Profile& profile) : m_profile(profile) {}
+    explicit SettingsWriter(platform::Profile& profile) : profile_(profile) {}
 
     void write(const QString& file, const QString& section, const QString& key,
                const QString& value);
 
     // The paths of the files that could not be written, in the order of failure.
-    const QStringList& failedFiles() const { return m_failed; }
+    const QStringList& failedFiles() const { return failed_; }
 
 private:
-    platform::Profile& m_profile;
-    QStringList m_failedNames;
-    QStringList m_failed;
+    platform::Profile& profile_;
+    QStringList failedNames_;
+    QStringList failed_;
 };
 
 // The start routine of a setup program.
@@ -155,15 +155,15 @@ protected:
     // Runs after the written settings have been reported.
     virtual void AfterWrite(SetupDialog& /*dialog*/) {}
 
-    platform::Profile& profile() { return m_profile; }
-    platform::MessageBox& messageBox() { return m_messageBox; }
+    platform::Profile& profile() { return profile_; }
+    platform::MessageBox& messageBox() { return messageBox_; }
 
 private:
-    SetupText m_text;
-    QString m_settingsFile;
-    platform::Profile& m_profile;
-    platform::MessageBox& m_messageBox;
-    DialogRunner m_runner;
+    SetupText text_;
+    QString settingsFile_;
+    platform::Profile& profile_;
+    platform::MessageBox& messageBox_;
+    DialogRunner runner_;
 };
 
 // The messages all three programs share.

@@ -43,31 +43,31 @@ constexpr int ClientCount = 3;
 class TestStandIn : public QObject {
     Q_OBJECT
 
-    test::ScratchWindowsDir scratch;
-    std::unique_ptr<StandIn> standIn;
-    link::ColctlLibrary lib;
-    std::vector<std::unique_ptr<StatusClient>> clients;
-    int markerSeq = 0;
+    test::ScratchWindowsDir scratch_;
+    std::unique_ptr<StandIn> standIn_;
+    link::ColctlLibrary lib_;
+    std::vector<std::unique_ptr<StatusClient>> clients_;
+    int markerSeq_ = 0;
 
     std::optional<double> call(const char* name, const QList<double>& args = {}) {
-        return test::callByName(lib, QString::fromLatin1(name), args);
+        return test::callByName(lib_, QString::fromLatin1(name), args);
     }
 
     void connectClients() {
-        clients.clear();
+        clients_.clear();
         for (int i = 0; i < ClientCount; ++i)
-            clients.push_back(std::make_unique<StatusClient>(standIn->statusPort()));
-        QVERIFY(standIn->waitForClients(ClientCount));
+            clients_.push_back(std::make_unique<StatusClient>(standIn_->statusPort()));
+        QVERIFY(standIn_->waitForClients(ClientCount));
     }
 
     // Every client has received everything sent before this point: events on
     // one connection keep their order, so the marker comes last.
     bool sync() {
-        const Event marker{Marker, ++markerSeq};
-        if (!standIn->sendEvent(marker.code, marker.value))
+        const Event marker{Marker, ++markerSeq_};
+        if (!standIn_->sendEvent(marker.code, marker.value))
             return false;
         return waitUntil([&] {
-            return std::all_of(clients.begin(), clients.end(), [&](const auto& c) {
+            return std::all_of(clients_.begin(), clients_.end(), [&](const auto& c) {
                 const auto events = c->eventsSinceMark();
                 return events && std::find(events->begin(), events->end(), marker) != events->end();
             });
@@ -76,7 +76,7 @@ class TestStandIn : public QObject {
 
     void markAll() {
         QVERIFY(sync());
-        for (auto& c : clients)
+        for (auto& c : clients_)
             c->mark();
     }
 
@@ -86,7 +86,7 @@ class TestStandIn : public QObject {
         if (!sync())
             return {{0, -1}};
         std::optional<std::vector<Event>> first;
-        for (auto& c : clients) {
+        for (auto& c : clients_) {
             auto events = c->eventsSinceMark();
             if (!events)
                 return {{0, -2}};
@@ -101,7 +101,7 @@ class TestStandIn : public QObject {
     std::vector<Event> waitForEvent(int16_t code, int32_t value) {
         std::vector<Event> events;
         waitUntil([&] {
-            const auto got = clients.front()->eventsSinceMark();
+            const auto got = clients_.front()->eventsSinceMark();
             if (!got)
                 return false;
             events = *got;
@@ -113,28 +113,28 @@ class TestStandIn : public QObject {
 private slots:
     void initTestCase() {
         // Stored adjustment data of earlier runs would change the start values.
-        QFile::remove(scratch.filePath("adjust.ini"));
+        QFile::remove(scratch_.filePath("adjust.ini"));
         StandIn::Options options;
         options.runMs = RunMs;
-        standIn = std::make_unique<StandIn>(options);
-        QVERIFY2(standIn->start(), qPrintable(standIn->errorString()));
+        standIn_ = std::make_unique<StandIn>(options);
+        QVERIFY2(standIn_->start(), qPrintable(standIn_->errorString()));
         connectClients();
     }
 
-    void cleanupTestCase() { standIn.reset(); }
+    void cleanupTestCase() { standIn_.reset(); }
 
     void init() {
-        QVERIFY(standIn->unset());
-        QVERIFY(standIn->clearCalls());
-        if (clients.size() != ClientCount || !clients.front()->isConnected() ||
-            clients.front()->closedByPeer())
+        QVERIFY(standIn_->unset());
+        QVERIFY(standIn_->clearCalls());
+        if (clients_.size() != ClientCount || !clients_.front()->isConnected() ||
+            clients_.front()->closedByPeer())
             connectClients();
         // What an earlier test set going (a settling voltage, an automatic
         // function) has ended before this one looks at the events.
         QVERIFY(waitUntil([&] {
             for (const char* busy :
                  {"Code36", "AGB", "AFD", "ASD", "ACB", "AGC", "VideoAdAdj", "ZsensorAdj", "LvAdj"})
-                if (standIn->get(QLatin1String(busy)) != 0)
+                if (standIn_->get(QLatin1String(busy)) != 0)
                     return false;
             return true;
         }));
@@ -185,10 +185,10 @@ private slots:
         QFETCH(QString, getter);
         QFETCH(int, code);
 
-        QCOMPARE(num(test::callByName(lib, setter, {other})), 1.0);
+        QCOMPARE(num(test::callByName(lib_, setter, {other})), 1.0);
         markAll();
-        QCOMPARE(num(test::callByName(lib, setter, {value})), 1.0);
-        QCOMPARE(num(test::callByName(lib, getter)), value);
+        QCOMPARE(num(test::callByName(lib_, setter, {value})), 1.0);
+        QCOMPARE(num(test::callByName(lib_, getter)), value);
 
         const auto events = received();
         if (code == 0) {
@@ -242,15 +242,15 @@ private slots:
         QFETCH(int, code);
         QFETCH(int, atLimit);
 
-        QVERIFY(standIn->set(quantity, limit));
+        QVERIFY(standIn_->set(quantity, limit));
         markAll();
-        QCOMPARE(num(test::callByName(lib, rel, {double(step)})), double(atLimit));
-        QCOMPARE(num(test::callByName(lib, getter)), double(limit));
+        QCOMPARE(num(test::callByName(lib_, rel, {double(step)})), double(atLimit));
+        QCOMPARE(num(test::callByName(lib_, getter)), double(limit));
         QVERIFY(received().empty());
 
         // Back from the limit the step works, reported once.
-        QCOMPARE(num(test::callByName(lib, rel, {double(-step)})), 1.0);
-        QCOMPARE(num(test::callByName(lib, getter)), double(limit - step));
+        QCOMPARE(num(test::callByName(lib_, rel, {double(-step)})), 1.0);
+        QCOMPARE(num(test::callByName(lib_, getter)), double(limit - step));
         if (code != 0) {
             const std::vector<Event> expected{{static_cast<int16_t>(code), limit - step}};
             QCOMPARE(withCode(received(), static_cast<int16_t>(code)), expected);
@@ -281,10 +281,10 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, getter);
 
-        const auto before = getter.isEmpty() ? std::nullopt : test::callByName(lib, getter);
-        QCOMPARE(num(test::callByName(lib, setter, {value})), 0.0);
+        const auto before = getter.isEmpty() ? std::nullopt : test::callByName(lib_, getter);
+        QCOMPARE(num(test::callByName(lib_, setter, {value})), 0.0);
         if (!getter.isEmpty())
-            QCOMPARE(num(test::callByName(lib, getter)), num(before));
+            QCOMPARE(num(test::callByName(lib_, getter)), num(before));
         QVERIFY(received().empty());
     }
 
@@ -367,7 +367,7 @@ private slots:
 
     void voltageChangeIsFollowedByEvent36() {
         QCOMPARE(num(call("sem_SetAccvAbs", {30000})), 1.0);
-        QVERIFY(waitUntil([&] { return standIn->get("Code36") == 0; }));
+        QVERIFY(waitUntil([&] { return standIn_->get("Code36") == 0; }));
         markAll();
         QCOMPARE(num(call("sem_SetAccvAbs", {10000})), 1.0);
         const auto events = waitForEvent(36, 0);
@@ -416,12 +416,12 @@ private slots:
 
         QCOMPARE(num(call("sem_SetHT", {1})), 1.0);
         for (const QString& p : prepare)
-            QVERIFY2(standIn->set(p.section(' ', 0, 0), p.section(' ', 1).toLongLong()),
+            QVERIFY2(standIn_->set(p.section(' ', 0, 0), p.section(' ', 1).toLongLong()),
                      qPrintable(p));
         if (!request.isEmpty())
-            QCOMPARE(num(test::callByName(lib, request)), 1.0);
+            QCOMPARE(num(test::callByName(lib_, request)), 1.0);
         markAll();
-        QCOMPARE(num(test::callByName(lib, start, args)), 1.0);
+        QCOMPARE(num(test::callByName(lib_, start, args)), 1.0);
         const auto events = waitForEvent(static_cast<int16_t>(code), 0);
         QCOMPARE(
             withCode(events, static_cast<int16_t>(code)),
@@ -475,7 +475,7 @@ private slots:
 
     void zSensorReportsOnlyBetweenRequestAndStop() {
         QCOMPARE(num(call("sem_StopZsensorAD")), 1.0);
-        QVERIFY(standIn->set("SampleHeight", 30));
+        QVERIFY(standIn_->set("SampleHeight", 30));
         QVERIFY(withCode(received(), 185).empty());
 
         markAll();
@@ -490,7 +490,7 @@ private slots:
 
         QCOMPARE(num(call("sem_StopZsensorAD")), 1.0);
         markAll();
-        QVERIFY(standIn->set("SampleHeight", 40));
+        QVERIFY(standIn_->set("SampleHeight", 40));
         QVERIFY(withCode(received(), 185).empty());
     }
 
@@ -564,29 +564,29 @@ private slots:
     void floatingPointAndBufferArgumentsPassExactly() {
         // Doubles, unrounded.
         const double x = 1234.5678901234567;
-        QCOMPARE(lib.sem_SetLarkspurAdjXcurAbs(x), std::optional<int16_t>(1));
-        QCOMPARE(lib.sem_SetLarkspurAdjYcurAbs(0.1), std::optional<int16_t>(1));
-        QCOMPARE(lib.sem_GetLarkspurAdjCurSize(0), std::optional<double>(x));
-        QCOMPARE(lib.sem_GetLarkspurAdjCurSize(1), std::optional<double>(0.1));
-        QCOMPARE(lib.sem_GetLarkspurAdjCurSize(2), std::optional<double>(std::hypot(x, 0.1)));
-        QCOMPARE(lib.sem_SetLarkspurAdjXcurAbs(10000.0), std::optional<int16_t>(0));
-        QCOMPARE(lib.sem_SetLarkspurAdjXcurAbs(std::nan("")), std::optional<int16_t>(0));
-        QCOMPARE(lib.sem_GetLarkspurAdjCurSize(0), std::optional<double>(x));
+        QCOMPARE(lib_.sem_SetLarkspurAdjXcurAbs(x), std::optional<int16_t>(1));
+        QCOMPARE(lib_.sem_SetLarkspurAdjYcurAbs(0.1), std::optional<int16_t>(1));
+        QCOMPARE(lib_.sem_GetLarkspurAdjCurSize(0), std::optional<double>(x));
+        QCOMPARE(lib_.sem_GetLarkspurAdjCurSize(1), std::optional<double>(0.1));
+        QCOMPARE(lib_.sem_GetLarkspurAdjCurSize(2), std::optional<double>(std::hypot(x, 0.1)));
+        QCOMPARE(lib_.sem_SetLarkspurAdjXcurAbs(10000.0), std::optional<int16_t>(0));
+        QCOMPARE(lib_.sem_SetLarkspurAdjXcurAbs(std::nan("")), std::optional<int16_t>(0));
+        QCOMPARE(lib_.sem_GetLarkspurAdjCurSize(0), std::optional<double>(x));
 
         // Singles: each step answers the new value, as single-precision sums.
-        QCOMPARE(lib.sem_SetSrtAdj(1), std::optional<int16_t>(1));
-        QCOMPARE(lib.sem_SetSrtAdjMode(1), std::optional<int16_t>(1));
-        float expected = *lib.sem_GetSrtAdjHor();
+        QCOMPARE(lib_.sem_SetSrtAdj(1), std::optional<int16_t>(1));
+        QCOMPARE(lib_.sem_SetSrtAdjMode(1), std::optional<int16_t>(1));
+        float expected = *lib_.sem_GetSrtAdjHor();
         for (int i = 0; i < 3; ++i) {
             expected += 0.1f;
-            QCOMPARE(lib.sem_SetSrtAdjHorRel(0.1f), std::optional<float>(expected));
+            QCOMPARE(lib_.sem_SetSrtAdjHorRel(0.1f), std::optional<float>(expected));
         }
-        QCOMPARE(lib.sem_GetSrtAdjHor(), std::optional<float>(expected));
-        QCOMPARE(lib.sem_SetSrtAdjMode(2), std::optional<int16_t>(1));
-        QCOMPARE(lib.sem_GetSrtAdjHor(), std::optional<float>(0.0f)); // each rotation its own
-        QCOMPARE(lib.sem_SetSrtAdjMode(1), std::optional<int16_t>(1));
-        QCOMPARE(lib.sem_CancelSrtAdjData(), std::optional<int16_t>(1));
-        QVERIFY(*lib.sem_GetSrtAdjHor() != expected);
+        QCOMPARE(lib_.sem_GetSrtAdjHor(), std::optional<float>(expected));
+        QCOMPARE(lib_.sem_SetSrtAdjMode(2), std::optional<int16_t>(1));
+        QCOMPARE(lib_.sem_GetSrtAdjHor(), std::optional<float>(0.0f)); // each rotation its own
+        QCOMPARE(lib_.sem_SetSrtAdjMode(1), std::optional<int16_t>(1));
+        QCOMPARE(lib_.sem_CancelSrtAdjData(), std::optional<int16_t>(1));
+        QVERIFY(*lib_.sem_GetSrtAdjHor() != expected);
 
         // The caller's four records are filled, and nothing beyond them.
         struct {
@@ -594,7 +594,7 @@ private slots:
             char guard[16];
         } buffer;
         std::memset(&buffer, 0x5a, sizeof(buffer));
-        QVERIFY(lib.sem_GetLarkspurAdjPresetCurInfo(buffer.records).has_value());
+        QVERIFY(lib_.sem_GetLarkspurAdjPresetCurInfo(buffer.records).has_value());
         std::set<int32_t> magnifications;
         for (const auto& r : buffer.records) {
             QVERIFY(r.Magnification >= 18 && r.Magnification <= 300000);
@@ -604,12 +604,12 @@ private slots:
         QCOMPARE(magnifications.size(), size_t{4});
         QVERIFY(std::all_of(std::begin(buffer.guard), std::end(buffer.guard),
                             [](char c) { return c == 0x5a; }));
-        QCOMPARE(lib.sem_SetLarkspurAdjPresetCur(2), std::optional<int16_t>(1));
-        QCOMPARE(lib.sem_GetLarkspurAdjCurSize(0), std::optional<double>(buffer.records[2].Size));
-        QCOMPARE(lib.sem_GetLarkspurAdjCurSize(1), std::optional<double>(buffer.records[2].Size));
+        QCOMPARE(lib_.sem_SetLarkspurAdjPresetCur(2), std::optional<int16_t>(1));
+        QCOMPARE(lib_.sem_GetLarkspurAdjCurSize(0), std::optional<double>(buffer.records[2].Size));
+        QCOMPARE(lib_.sem_GetLarkspurAdjCurSize(1), std::optional<double>(buffer.records[2].Size));
     }
 
-    void checkInitAnswers2WhenReady() { QCOMPARE(lib.sem_CheckInit(), std::optional<int16_t>(2)); }
+    void checkInitAnswers2WhenReady() { QCOMPARE(lib_.sem_CheckInit(), std::optional<int16_t>(2)); }
 
     void managerMessages_data() {
         QTest::addColumn<int>("msg");
@@ -633,18 +633,18 @@ private slots:
         QFETCH(int, result);
         QFETCH(int, olWobbler);
 
-        const auto handle = lib.sem_GetManagerHandle();
+        const auto handle = lib_.sem_GetManagerHandle();
         QVERIFY(handle.has_value());
-        QCOMPARE(*handle, standIn->managerHandle());
+        QCOMPARE(*handle, standIn_->managerHandle());
         // Callers keep only 16 bits, sign-extended.
         QVERIFY(*handle >= 1 && *handle <= 32767);
 
         if (olWobbler < 0)
-            QCOMPARE(lib.sem_SetOLWobb(0), std::optional<int16_t>(1));
-        const auto before = lib.sem_GetOLWobb();
+            QCOMPARE(lib_.sem_SetOLWobb(0), std::optional<int16_t>(1));
+        const auto before = lib_.sem_GetOLWobb();
         QCOMPARE(platform::sendWindowMessage(*handle, static_cast<uint32_t>(msg), wParam, lParam),
                  std::optional<int32_t>(result));
-        QCOMPARE(lib.sem_GetOLWobb(), olWobbler < 0 ? before : std::optional<int16_t>(olWobbler));
+        QCOMPARE(lib_.sem_GetOLWobb(), olWobbler < 0 ? before : std::optional<int16_t>(olWobbler));
     }
 
     void fineShiftCalibration() {
@@ -660,7 +660,7 @@ private slots:
             return 0;
         });
         QVERIFY(window.handle() > 0);
-        const auto manager = static_cast<platform::WindowHandle>(*lib.sem_GetManagerHandle());
+        const auto manager = static_cast<platform::WindowHandle>(*lib_.sem_GetManagerHandle());
 
         QVERIFY(platform::sendWindowMessage(manager, 1236, 11, window.handle()).has_value());
         QTRY_COMPARE_WITH_TIMEOUT(replies, (QList<int>{0, 1, 2}), test::WaitMs);
@@ -678,7 +678,7 @@ private slots:
     }
 
     void bitmapHandles() {
-        const auto current = lib.sem_GetDIBHandle();
+        const auto current = lib_.sem_GetDIBHandle();
         QVERIFY(current.has_value() && *current != 0);
         QCOMPARE(instrument::loadDib(*current).size(), QSize(640, 480));
 
@@ -686,10 +686,10 @@ private slots:
         image.fill(qRgb(200, 30, 60));
         const int32_t mine = instrument::storeDib(image);
         QVERIFY(mine != 0);
-        QCOMPARE(lib.sem_SetDIBHandle(mine), std::optional<int16_t>(1));
+        QCOMPARE(lib_.sem_SetDIBHandle(mine), std::optional<int16_t>(1));
         // The instrument took a copy: the caller frees its own handle.
         instrument::freeDib(mine);
-        const auto after = lib.sem_GetDIBHandle();
+        const auto after = lib_.sem_GetDIBHandle();
         QVERIFY(after.has_value() && *after != mine);
         const QImage got = instrument::loadDib(*after);
         QCOMPARE(got.size(), image.size());
@@ -698,41 +698,41 @@ private slots:
         QImage odd(100, 100, QImage::Format_RGB32);
         odd.fill(Qt::white);
         const int32_t oddHandle = instrument::storeDib(odd);
-        QCOMPARE(lib.sem_SetDIBHandle(oddHandle), std::optional<int16_t>(0));
+        QCOMPARE(lib_.sem_SetDIBHandle(oddHandle), std::optional<int16_t>(0));
         instrument::freeDib(oddHandle);
-        QCOMPARE(lib.sem_SetDIBHandle(oddHandle), std::optional<int16_t>(0)); // freed: no image
-        QCOMPARE(lib.sem_GetDIBHandle(), after);
+        QCOMPARE(lib_.sem_SetDIBHandle(oddHandle), std::optional<int16_t>(0)); // freed: no image
+        QCOMPARE(lib_.sem_GetDIBHandle(), after);
     }
 
     void testCommandsSetResultAndRefuse() {
-        QCOMPARE(lib.sem_SetAccvAbs(30000), std::optional<int16_t>(1));
-        QVERIFY(standIn->setResult("sem_GetAccv", 12345, 1));
-        QCOMPARE(lib.sem_GetAccv(), std::optional<int16_t>(12345));
-        QCOMPARE(lib.sem_GetAccv(), std::optional<int16_t>(30000));
+        QCOMPARE(lib_.sem_SetAccvAbs(30000), std::optional<int16_t>(1));
+        QVERIFY(standIn_->setResult("sem_GetAccv", 12345, 1));
+        QCOMPARE(lib_.sem_GetAccv(), std::optional<int16_t>(12345));
+        QCOMPARE(lib_.sem_GetAccv(), std::optional<int16_t>(30000));
 
         // Results in the function's own width.
-        QVERIFY(standIn->setResult("sem_PresetOLWDOffset", 257));
-        QCOMPARE(lib.sem_PresetOLWDOffset(), std::optional<int16_t>(257));
-        QVERIFY(standIn->setResult("sem_GetSrtAdjVert", 1.25));
-        QCOMPARE(lib.sem_GetSrtAdjVert(), std::optional<float>(1.25f));
+        QVERIFY(standIn_->setResult("sem_PresetOLWDOffset", 257));
+        QCOMPARE(lib_.sem_PresetOLWDOffset(), std::optional<int16_t>(257));
+        QVERIFY(standIn_->setResult("sem_GetSrtAdjVert", 1.25));
+        QCOMPARE(lib_.sem_GetSrtAdjVert(), std::optional<float>(1.25f));
 
-        QCOMPARE(lib.sem_SetStigXAbs(1000), std::optional<int16_t>(1));
+        QCOMPARE(lib_.sem_SetStigXAbs(1000), std::optional<int16_t>(1));
         markAll();
-        QVERIFY(standIn->refuse("sem_SetStigXAbs"));
-        QCOMPARE(lib.sem_SetStigXAbs(2000), std::optional<int16_t>(0));
-        QCOMPARE(lib.sem_SetStigXAbs(2001), std::optional<int16_t>(0));
-        QCOMPARE(lib.sem_GetStigX(), std::optional<int16_t>(1000));
+        QVERIFY(standIn_->refuse("sem_SetStigXAbs"));
+        QCOMPARE(lib_.sem_SetStigXAbs(2000), std::optional<int16_t>(0));
+        QCOMPARE(lib_.sem_SetStigXAbs(2001), std::optional<int16_t>(0));
+        QCOMPARE(lib_.sem_GetStigX(), std::optional<int16_t>(1000));
         QVERIFY(received().empty());
-        QVERIFY(standIn->unset("sem_SetStigXAbs"));
-        QCOMPARE(lib.sem_SetStigXAbs(2000), std::optional<int16_t>(1));
-        QVERIFY(!standIn->refuse("sem_NoSuchFunction"));
+        QVERIFY(standIn_->unset("sem_SetStigXAbs"));
+        QCOMPARE(lib_.sem_SetStigXAbs(2000), std::optional<int16_t>(1));
+        QVERIFY(!standIn_->refuse("sem_NoSuchFunction"));
     }
 
     void testCommandReportsCalls() {
-        QCOMPARE(lib.sem_SetCLAbsEx(3000), std::optional<int16_t>(1));
-        QCOMPARE(lib.sem_GetCL(), std::optional<int16_t>(3000));
-        QCOMPARE(lib.sem_SetSrtAdjHorRel(-0.5f).has_value(), true);
-        const auto calls = standIn->calls();
+        QCOMPARE(lib_.sem_SetCLAbsEx(3000), std::optional<int16_t>(1));
+        QCOMPARE(lib_.sem_GetCL(), std::optional<int16_t>(3000));
+        QCOMPARE(lib_.sem_SetSrtAdjHorRel(-0.5f).has_value(), true);
+        const auto calls = standIn_->calls();
         QCOMPARE(calls.size(), 3);
         QCOMPARE(calls[0].function, QStringLiteral("sem_SetCLAbsEx"));
         QCOMPARE(calls[0].args, (QList<double>{3000}));
@@ -741,7 +741,7 @@ private slots:
         QCOMPARE(calls[1].args, QList<double>{});
         QCOMPARE(calls[1].result, 3000.0);
         QCOMPARE(calls[2].args, (QList<double>{-0.5}));
-        QCOMPARE(standIn->calls("sem_GetCL").size(), 1);
+        QCOMPARE(standIn_->calls("sem_GetCL").size(), 1);
     }
 
     void malformedTestCommand_data() {
@@ -770,29 +770,29 @@ private slots:
 
     void malformedTestCommand() {
         QFETCH(QString, line);
-        QVERIFY(standIn->command(line).startsWith(QLatin1String("error ")));
-        QCOMPARE(standIn->command("ping"), QStringLiteral("ok"));
+        QVERIFY(standIn_->command(line).startsWith(QLatin1String("error ")));
+        QCOMPARE(standIn_->command("ping"), QStringLiteral("ok"));
     }
 
     void overlongTestCommandIsRefused() {
-        const QString answer = standIn->command(QString(70000, QLatin1Char('x')));
+        const QString answer = standIn_->command(QString(70000, QLatin1Char('x')));
         QVERIFY(answer.startsWith(QLatin1String("error")));
-        QCOMPARE(standIn->command("ping"), QStringLiteral("ok"));
+        QCOMPARE(standIn_->command("ping"), QStringLiteral("ok"));
     }
 
     void dropClientsAndRawBytes() {
-        QCOMPARE(standIn->dropClients(), ClientCount);
+        QCOMPARE(standIn_->dropClients(), ClientCount);
         QVERIFY(waitUntil([&] {
-            return std::all_of(clients.begin(), clients.end(),
+            return std::all_of(clients_.begin(), clients_.end(),
                                [](const auto& c) { return c->closedByPeer(); });
         }));
-        QCOMPARE(standIn->clientCount(), 0);
+        QCOMPARE(standIn_->clientCount(), 0);
 
         connectClients();
         const QByteArray raw = QByteArray::fromHex("00ff5354415400");
-        QVERIFY(standIn->sendRaw(raw));
+        QVERIFY(standIn_->sendRaw(raw));
         QVERIFY(waitUntil([&] {
-            return std::all_of(clients.begin(), clients.end(),
+            return std::all_of(clients_.begin(), clients_.end(),
                                [&](const auto& c) { return c->bytes() == raw; });
         }));
         connectClients();
@@ -807,42 +807,42 @@ private slots:
         test::MessageBoxRecorder boxes;
         {
             link::StatusConnection connection(
-                boxes, target, {QStringLiteral("127.0.0.1"), quint16(standIn->statusPort())});
+                boxes, target, {QStringLiteral("127.0.0.1"), quint16(standIn_->statusPort())});
             connection.connectToService();
-            QVERIFY(standIn->waitForClients(ClientCount + 1));
+            QVERIFY(standIn_->waitForClients(ClientCount + 1));
             QCOMPARE(num(call("sem_SetCLAbsEx", {1111})), 1.0);
-            QVERIFY(standIn->sendEvent(Marker, -1));
+            QVERIFY(standIn_->sendEvent(Marker, -1));
             QTRY_VERIFY_WITH_TIMEOUT(!target.events.empty() &&
                                          target.events.back() == (Event{Marker, -1}),
                                      test::WaitMs);
         }
         QCOMPARE(target.events, (std::vector<Event>{{49, 1111}, {48, 11}, {Marker, -1}}));
         QCOMPARE(boxes.count(), 0);
-        QVERIFY(waitUntil([&] { return standIn->clientCount() == ClientCount; }));
+        QVERIFY(waitUntil([&] { return standIn_->clientCount() == ClientCount; }));
     }
 
     void clientThatSendsIsIgnored() {
-        QVERIFY(clients.front()->send("hello, instrument\n"));
+        QVERIFY(clients_.front()->send("hello, instrument\n"));
         QCOMPARE(num(call("sem_SetStigXAbs", {77})), 1.0);
         QCOMPARE(withCode(received(), 64), (std::vector<Event>{{64, 77}}));
-        QCOMPARE(standIn->clientCount(), ClientCount);
+        QCOMPARE(standIn_->clientCount(), ClientCount);
     }
 
     void stalledClientDoesNotHoldUpOthers() {
         // Never reads, with a small receive buffer: it falls behind at once.
-        StatusClient stalled(standIn->statusPort(), false, 4096);
-        QVERIFY(standIn->waitForClients(ClientCount + 1));
+        StatusClient stalled(standIn_->statusPort(), false, 4096);
+        QVERIFY(standIn_->waitForClients(ClientCount + 1));
 
         QByteArray block;
         for (int i = 0; i < 2500; ++i) // 30,000 bytes of STAT messages
             block += QByteArray::fromHex("000c535441540398000000") + char(i % 100);
         const int blocks = 400;
         for (int i = 0; i < blocks; ++i)
-            QVERIFY(standIn->sendRaw(block));
+            QVERIFY(standIn_->sendRaw(block));
 
-        QTRY_COMPARE_WITH_TIMEOUT(standIn->clientCount(), ClientCount, test::WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(standIn_->clientCount(), ClientCount, test::WaitMs);
         QVERIFY(waitUntil([&] {
-            return std::all_of(clients.begin(), clients.end(), [&](const auto& c) {
+            return std::all_of(clients_.begin(), clients_.end(), [&](const auto& c) {
                 return c->bytes().size() >= qsizetype(blocks) * block.size();
             });
         }));
@@ -852,8 +852,8 @@ private slots:
     }
 
     void callsFromSeveralThreadsKeepTheirAnswers() {
-        QCOMPARE(lib.sem_SetAccvAbs(25000), std::optional<int16_t>(1));
-        QCOMPARE(lib.sem_SetMagAbs(123456), std::optional<int16_t>(1));
+        QCOMPARE(lib_.sem_SetAccvAbs(25000), std::optional<int16_t>(1));
+        QCOMPARE(lib_.sem_SetMagAbs(123456), std::optional<int16_t>(1));
         void* so = dlopen("libcolctl32.so", RTLD_NOW);
         QVERIFY(so);
         const auto getAccv = reinterpret_cast<int16_t (*)()>(dlsym(so, "sem_GetAccv"));
@@ -873,19 +873,19 @@ private slots:
     }
 
     void everyFunctionAnswers() {
-        QVERIFY(standIn->clearCalls());
+        QVERIFY(standIn_->clearCalls());
         std::set<QString> names;
         for (int i = 0; i < link::ColctlFunctionCount; ++i) {
             const QString name = test::functionNameText(static_cast<link::ColctlFunction>(i));
-            QVERIFY2(test::callByName(lib, name).has_value(), qPrintable(name));
+            QVERIFY2(test::callByName(lib_, name).has_value(), qPrintable(name));
             names.insert(name);
         }
         std::set<QString> answered;
-        for (const auto& c : standIn->calls())
+        for (const auto& c : standIn_->calls())
             answered.insert(c.function);
         QCOMPARE(answered, names);
-        QVERIFY(lib.isLoaded(link::ColctlFile::Colctl));
-        QCOMPARE(lib.sem_SetHT(1), std::optional<int16_t>(1));
+        QVERIFY(lib_.isLoaded(link::ColctlFile::Colctl));
+        QCOMPARE(lib_.sem_SetHT(1), std::optional<int16_t>(1));
     }
 };
 

@@ -98,41 +98,41 @@ std::optional<wire::Reply> roundTrip(int fd, const std::string& bytes) {
 class TestStandInLifecycle : public QObject {
     Q_OBJECT
 
-    test::ScratchWindowsDir scratch;
-    link::ColctlLibrary lib;
+    test::ScratchWindowsDir scratch_;
+    link::ColctlLibrary lib_;
 
 private slots:
     void everyCallAnswersZeroWithoutManager() {
         for (int i = 0; i < link::ColctlFunctionCount; ++i) {
             const QString name = test::functionNameText(static_cast<link::ColctlFunction>(i));
-            const auto result = test::callByName(lib, name, {1, 1, 1, 1});
+            const auto result = test::callByName(lib_, name, {1, 1, 1, 1});
             QVERIFY2(result.has_value(), qPrintable(name)); // bound: the library is there
             QVERIFY2(*result == 0, qPrintable(name));
         }
         PresetCursorRecord records[link::PresetCursorCount];
         std::memset(records, 0x11, sizeof(records));
-        QCOMPARE(lib.sem_GetLarkspurAdjPresetCurInfo(records), std::optional<int16_t>(0));
+        QCOMPARE(lib_.sem_GetLarkspurAdjPresetCurInfo(records), std::optional<int16_t>(0));
         QCOMPARE(records[3].Magnification, 0x11111111); // untouched
     }
 
     void stuckManagerGivesZero() {
         SilentListener listener;
         QVERIFY(listener.ok);
-        QCOMPARE(lib.sem_GetAccv(), std::optional<int16_t>(0));
-        QCOMPARE(lib.sem_SetHT(1), std::optional<int16_t>(0));
+        QCOMPARE(lib_.sem_GetAccv(), std::optional<int16_t>(0));
+        QCOMPARE(lib_.sem_SetHT(1), std::optional<int16_t>(0));
     }
 
     void restartedManagerIsReachedAgain() {
         {
             StandIn standIn;
             QVERIFY2(standIn.start(), qPrintable(standIn.errorString()));
-            QCOMPARE(lib.sem_SetAccvAbs(20000), std::optional<int16_t>(1));
-            QCOMPARE(lib.sem_GetAccv(), std::optional<int16_t>(20000));
+            QCOMPARE(lib_.sem_SetAccvAbs(20000), std::optional<int16_t>(1));
+            QCOMPARE(lib_.sem_GetAccv(), std::optional<int16_t>(20000));
         }
-        QCOMPARE(lib.sem_GetAccv(), std::optional<int16_t>(0));
+        QCOMPARE(lib_.sem_GetAccv(), std::optional<int16_t>(0));
         StandIn standIn;
         QVERIFY2(standIn.start(), qPrintable(standIn.errorString()));
-        QCOMPARE(lib.sem_GetAccv(), std::optional<int16_t>(30000)); // a fresh instrument
+        QCOMPARE(lib_.sem_GetAccv(), std::optional<int16_t>(30000)); // a fresh instrument
     }
 
     void checkInitAnswers2OnceReady() {
@@ -140,8 +140,8 @@ private slots:
         options.initMs = 6000;
         StandIn standIn(options);
         QVERIFY2(standIn.start(), qPrintable(standIn.errorString()));
-        QCOMPARE(lib.sem_CheckInit(), std::optional<int16_t>(1));
-        QTRY_COMPARE_WITH_TIMEOUT(lib.sem_CheckInit(), std::optional<int16_t>(2), 60000);
+        QCOMPARE(lib_.sem_CheckInit(), std::optional<int16_t>(1));
+        QTRY_COMPARE_WITH_TIMEOUT(lib_.sem_CheckInit(), std::optional<int16_t>(2), 60000);
     }
 
     void modelTypeIsSetAtStart() {
@@ -149,7 +149,7 @@ private slots:
         options.semType = 5;
         StandIn standIn(options);
         QVERIFY2(standIn.start(), qPrintable(standIn.errorString()));
-        QCOMPARE(lib.sem_GetSemType(), std::optional<int16_t>(5));
+        QCOMPARE(lib_.sem_GetSemType(), std::optional<int16_t>(5));
     }
 
     void secondManagerForSameDirectoryRefuses() {
@@ -165,7 +165,7 @@ private slots:
 
         // The first one keeps its sockets.
         QCOMPARE(first.command("ping"), QStringLiteral("ok"));
-        QCOMPARE(lib.sem_GetAccv(), std::optional<int16_t>(30000));
+        QCOMPARE(lib_.sem_GetAccv(), std::optional<int16_t>(30000));
     }
 
     void badOptionEndsAtOnce_data() {
@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(::send(fd, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL), frame.size());
         QVERIFY(closedByManager(fd));
         ::close(fd);
-        QCOMPARE(lib.sem_GetAccv(), std::optional<int16_t>(30000));
+        QCOMPARE(lib_.sem_GetAccv(), std::optional<int16_t>(30000));
     }
 
     void requestThatDoesNotFitIsAnsweredWithError_data() {
@@ -287,7 +287,7 @@ private slots:
         control.write("pin");
         QVERIFY(control.waitForBytesWritten(test::WaitMs));
 
-        QCOMPARE(lib.sem_GetAccv(), std::optional<int16_t>(30000));
+        QCOMPARE(lib_.sem_GetAccv(), std::optional<int16_t>(30000));
         QCOMPARE(standIn.command("ping"), QStringLiteral("ok"));
 
         // Binary junk on the control socket gets an error line.

@@ -18,25 +18,25 @@ using test::StatusClient;
 class TestStandInPort : public QObject {
     Q_OBJECT
 
-    test::ScratchWindowsDir scratch;
-    std::unique_ptr<StandIn> standIn;
+    test::ScratchWindowsDir scratch_;
+    std::unique_ptr<StandIn> standIn_;
 
 private slots:
     void initTestCase() {
         StandIn::Options options;
         options.port = 22301;
-        standIn = std::make_unique<StandIn>(options);
-        QVERIFY2(standIn->start(), qPrintable(standIn->errorString()));
-        QCOMPARE(standIn->statusPort(), 22301);
+        standIn_ = std::make_unique<StandIn>(options);
+        QVERIFY2(standIn_->start(), qPrintable(standIn_->errorString()));
+        QCOMPARE(standIn_->statusPort(), 22301);
     }
 
-    void cleanupTestCase() { standIn.reset(); }
+    void cleanupTestCase() { standIn_.reset(); }
 
     void programsReachTheServiceOn22301() {
         StatusClient client(22301);
         QVERIFY(client.isConnected());
-        QVERIFY(standIn->waitForClients(1));
-        QVERIFY(standIn->set("StigX", 1234));
+        QVERIFY(standIn_->waitForClients(1));
+        QVERIFY(standIn_->set("StigX", 1234));
         QVERIFY(test::waitUntil([&] {
             const auto events = client.events();
             return events && !events->empty() && events->back() == StatusClient::Event{64, 1234};
@@ -70,7 +70,7 @@ private slots:
         QVERIFY(other.waitForFinished(test::WaitMs));
         QVERIFY(other.exitCode() != 0);
         QVERIFY(other.readAll().contains("22301"));
-        QCOMPARE(standIn->command("ping"), QStringLiteral("ok"));
+        QCOMPARE(standIn_->command("ping"), QStringLiteral("ok"));
     }
 };
 

@@ -55,7 +55,7 @@ QToolButton* ProgramToolbar::addButton(const QPixmap& image, const QString& titl
     button->setText(title);
     button->setToolTip(button->text());
     connect(button, &QToolButton::clicked, this, [this, button] { emit buttonClicked(button); });
-    m_buttons.push_back(button);
+    buttons_.push_back(button);
     // Measured with the style and font it will be shown with.
     button->ensurePolished();
     button->show();
@@ -66,7 +66,7 @@ QToolButton* ProgramToolbar::addButton(const QPixmap& image, const QString& titl
 QToolButton* ProgramToolbar::button(int index) const {
     if (index < 1 || index > buttonCount())
         return nullptr;
-    return m_buttons[std::size_t(index - 1)];
+    return buttons_[std::size_t(index - 1)];
 }
 
 int ProgramToolbar::entryOf(const QToolButton* button) {
@@ -75,14 +75,14 @@ int ProgramToolbar::entryOf(const QToolButton* button) {
 
 QSize ProgramToolbar::buttonSize() const {
     QSize size(0, 0);
-    for (const QToolButton* button : m_buttons)
+    for (const QToolButton* button : buttons_)
         size = size.expandedTo(button->sizeHint());
     return size;
 }
 
 int ProgramToolbar::heightForWidth(int width) const {
     const QSize size = buttonSize();
-    if (m_buttons.empty() || size.width() <= 0)
+    if (buttons_.empty() || size.width() <= 0)
         return size.height();
     const int perRow = std::max(1, width / size.width());
     const int rows = (buttonCount() + perRow - 1) / perRow;
@@ -98,15 +98,15 @@ void ProgramToolbar::layoutButtons() {
     const QSize size = buttonSize();
     const int perRow = std::max(1, size.width() > 0 ? width() / size.width() : 1);
     for (int i = 0; i < buttonCount(); ++i)
-        m_buttons[std::size_t(i)]->setGeometry(
+        buttons_[std::size_t(i)]->setGeometry(
             (i % perRow) * size.width(), (i / perRow) * size.height(), size.width(), size.height());
 }
 
 frmBorage::frmBorage(platform::MessageBox& messageBox, platform::StartProgram startProgram,
                      QString currentDirectory, QWidget* parent)
     : QWidget(parent), tlbAdjust(new ProgramToolbar(this)), picIcon(new QLabel(this)),
-      imgIcon(new QLabel(this)), imgDef(new QLabel(this)), m_messageBox(messageBox),
-      m_startProgram(std::move(startProgram)), m_currentDirectory(std::move(currentDirectory)) {
+      imgIcon(new QLabel(this)), imgDef(new QLabel(this)), messageBox_(messageBox),
+      startProgram_(std::move(startProgram)), currentDirectory_(std::move(currentDirectory)) {
     setObjectName(QStringLiteral("frmBorage"));
     setWindowTitle(QStringLiteral("KLV-Alder/LV Adjust Menu"));
     tlbAdjust->setObjectName(QStringLiteral("tlbAdjust"));
@@ -123,7 +123,7 @@ frmBorage::frmBorage(platform::MessageBox& messageBox, platform::StartProgram st
 }
 
 bool frmBorage::loadFailed(const QString& text) {
-    m_messageBox.show(text, AppName);
+    messageBox_.show(text, AppName);
     close();
     return false;
 }
@@ -131,7 +131,7 @@ bool frmBorage::loadFailed(const QString& text) {
 bool frmBorage::Form_Load() {
     platform::makeTopmost(*this);
 
-    const platform::Profile list(QFile::encodeName(m_currentDirectory).toStdString());
+    const platform::Profile list(QFile::encodeName(currentDirectory_).toStdString());
     const int count = list.readInt(ListFile, QStringLiteral("System"), QStringLiteral("Count"), 1);
     if (count == 0) {
         close();
@@ -222,10 +222,10 @@ void frmBorage::tlbAdjust_ButtonClick(QToolButton* Button) {
     const platform::CommandLine command =
         platform::splitCommandLine(ProgramPath[std::size_t(entry)]);
     const platform::StartResult started =
-        m_startProgram(command.program, command.arguments, platform::WindowState::NormalFocus);
+        startProgram_(command.program, command.arguments, platform::WindowState::NormalFocus);
     unsetCursor();
     if (!started)
-        m_messageBox.show(started.errorText, AppName);
+        messageBox_.show(started.errorText, AppName);
 }
 
 } // namespace halvorn::setup

@@ -25,7 +25,7 @@ public:
     // Adds a button at the end; `entry` is the list entry it starts.
     QToolButton* addButton(const QPixmap& image, const QString& title, int entry);
 
-    int buttonCount() const { return int(m_buttons.size()); }
+    int buttonCount() const { return int(buttons_.size()); }
     // The buttons numbered from 1, in the order they were added.
     QToolButton* button(int index) const;
     static int entryOf(const QToolButton* button);
@@ -42,7 +42,7 @@ protected:
 private:
     void layoutButtons();
 
-    std::vector<QToolButton*> m_buttons;
+    std::vector<QToolButton*> buttons_;
 };
 
 class frmBorage : public QWidget {
@@ -84,9 +84,9 @@ private:
     // False, and the window closed, after the error's message.
     bool loadFailed(const QString& text);
 
-    platform::MessageBox& m_messageBox;
-    platform::StartProgram m_startProgram;
-    QString m_currentDirectory;
+    platform::MessageBox& messageBox_;
+    platform::StartProgram startProgram_;
+    QString currentDirectory_;
 };
 
 } // namespace halvorn::setup

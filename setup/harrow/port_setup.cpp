@@ -73,26 +73,26 @@ void writePort(SettingsWriter& writer, const Device& device, int index) {
 
 CPortSetupDlg::CPortSetupDlg(platform::Profile& profile, platform::MessageBox& messageBox,
                              QWidget* parent)
-    : SetupDialog(Text, messageBox, parent), m_profile(profile),
-      m_keyboardGroup(new platform::OptionGroup(platform::SelectRun::OnChange, this)),
-      m_stageGroup(new platform::OptionGroup(platform::SelectRun::OnChange, this)) {
+    : SetupDialog(Text, messageBox, parent), profile_(profile),
+      keyboardGroup_(new platform::OptionGroup(platform::SelectRun::OnChange, this)),
+      stageGroup_(new platform::OptionGroup(platform::SelectRun::OnChange, this)) {
     placeButtons({31, 92, 42, 14}, {89, 92, 42, 14});
-    buildGroup(*this, units(), Keyboard, keyboardPorts, *m_keyboardGroup);
-    buildGroup(*this, units(), Stage, stagePorts, *m_stageGroup);
+    buildGroup(*this, units(), Keyboard, keyboardPorts, *keyboardGroup_);
+    buildGroup(*this, units(), Stage, stagePorts, *stageGroup_);
 }
 
 void CPortSetupDlg::DoDataExchange(bool save) {
-    exchangeRadio(*m_keyboardGroup, m_nKeyboardPort, save);
-    exchangeRadio(*m_stageGroup, m_nStagePort, save);
+    exchangeRadio(*keyboardGroup_, m_nKeyboardPort, save);
+    exchangeRadio(*stageGroup_, m_nStagePort, save);
 }
 
 void CPortSetupDlg::OnInitDialog() {
     SetupDialog::OnInitDialog();
     // A device's port can be chosen only when the device is installed.
-    const bool keyboard = installed(m_profile, Keyboard);
+    const bool keyboard = installed(profile_, Keyboard);
     for (auto* button : keyboardPorts)
         button->setEnabled(keyboard);
-    const bool stage = installed(m_profile, Stage);
+    const bool stage = installed(profile_, Stage);
     for (auto* button : stagePorts)
         button->setEnabled(stage);
 }

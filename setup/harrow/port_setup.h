@@ -30,9 +30,9 @@ protected:
     void DoDataExchange(bool save) override;
 
 private:
-    platform::Profile& m_profile;
-    platform::OptionGroup* m_keyboardGroup;
-    platform::OptionGroup* m_stageGroup;
+    platform::Profile& profile_;
+    platform::OptionGroup* keyboardGroup_;
+    platform::OptionGroup* stageGroup_;
 };
 
 class CPortSetupApp : public SetupApp {

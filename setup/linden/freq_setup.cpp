@@ -15,7 +15,7 @@ const SetupText Text{QStringLiteral("linden"), QStringLiteral("Power supply freq
 
 CFreqSetupDlg::CFreqSetupDlg(platform::MessageBox& messageBox, QWidget* parent)
     : SetupDialog(Text, messageBox, parent),
-      m_group(new platform::OptionGroup(platform::SelectRun::OnChange, this)) {
+      group_(new platform::OptionGroup(platform::SelectRun::OnChange, this)) {
     placeButtons({15, 40, 40, 15}, {65, 40, 40, 15});
     const char* const names[] = {"IDC_50HZ", "IDC_60HZ"};
     const char* const texts[] = {"50Hz", "60Hz"};
@@ -23,13 +23,13 @@ CFreqSetupDlg::CFreqSetupDlg(platform::MessageBox& messageBox, QWidget* parent)
         auto* button = new QRadioButton(QString::fromLatin1(texts[i]), this);
         button->setObjectName(QString::fromLatin1(names[i]));
         button->setGeometry(units().rect(20 + 50 * i, 10, 30, 10));
-        m_group->add(button, {});
+        group_->add(button, {});
         frequencies[std::size_t(i)] = button;
     }
 }
 
 void CFreqSetupDlg::DoDataExchange(bool save) {
-    exchangeRadio(*m_group, m_nFrequency, save);
+    exchangeRadio(*group_, m_nFrequency, save);
 }
 
 CFreqSetupApp::CFreqSetupApp(platform::Profile& profile, platform::MessageBox& messageBox,

@@ -23,7 +23,7 @@ protected:
     void DoDataExchange(bool save) override;
 
 private:
-    platform::OptionGroup* m_group;
+    platform::OptionGroup* group_;
 };
 
 class CFreqSetupApp : public SetupApp {

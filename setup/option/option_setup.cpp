@@ -103,7 +103,7 @@ COptionSetupDlg::COptionSetupDlg(platform::MessageBox& messageBox, QWidget* pare
     detectorFrame->setObjectName(QStringLiteral("IDC_DETECTORS"));
     detectorFrame->setGeometry(units().rect(5, 100, 265, 80));
     detectorFrame->lower();
-    m_boxes.resize(Flags.size());
+    boxes_.resize(Flags.size());
     for (const int id : DialogOrder) {
         const OptionFlag& flag = flagOf(id);
         auto* box = new CheckBox(QString::fromLatin1(flag.text), this);
@@ -111,7 +111,7 @@ COptionSetupDlg::COptionSetupDlg(platform::MessageBox& messageBox, QWidget* pare
         box->setGeometry(units().rect(flag.left, flag.top, flag.width, flag.height));
         if (flag.onClick)
             connect(box, &QCheckBox::clicked, this, [this, on = flag.onClick] { (this->*on)(); });
-        m_boxes[std::size_t(&flag - Flags.data())] = box;
+        boxes_[std::size_t(&flag - Flags.data())] = box;
     }
 }
 
@@ -119,9 +119,9 @@ void COptionSetupDlg::DoDataExchange(bool save) {
     for (std::size_t i = 0; i < Flags.size(); ++i) {
         int& value = this->*Flags[i].member;
         if (save)
-            value = m_boxes[i]->isChecked() ? 1 : 0;
+            value = boxes_[i]->isChecked() ? 1 : 0;
         else
-            m_boxes[i]->setChecked(value != 0);
+            boxes_[i]->setChecked(value != 0);
     }
 }
 
@@ -193,7 +193,7 @@ void COptionSetupDlg::OnInfraredCathodoluminescence() {
 COptionSetupApp::COptionSetupApp(platform::Profile& profile, platform::MessageBox& messageBox,
                                  StartProgram startProgram, DialogRunner runner)
     : SetupApp(Text, ManagerFile, profile, messageBox, std::move(runner)),
-      m_startProgram(std::move(startProgram)) {}
+      startProgram_(std::move(startProgram)) {}
 
 std::unique_ptr<SetupDialog> COptionSetupApp::CreateDialog() {
     auto dialog = std::make_unique<COptionSetupDlg>(messageBox());
@@ -225,7 +225,7 @@ void COptionSetupApp::AfterWrite(SetupDialog& dialog) {
     // Whether it starts is not reported.
     const auto& options = static_cast<const COptionSetupDlg&>(dialog);
     if (options.m_bOperationKeyboard == 1 || options.m_bMotorDriveStage != 0)
-        m_startProgram(QStringLiteral("harrow"), {}, platform::WindowState::Show);
+        startProgram_(QStringLiteral("harrow"), {}, platform::WindowState::Show);
 }
 
 } // namespace halvorn::setup

@@ -60,7 +60,7 @@ private:
     // unit it is the only one; with the unit only `excluded` is cleared.
     void onSignalDetector(int COptionSetupDlg::*clicked, int COptionSetupDlg::*excluded = nullptr);
 
-    std::vector<QCheckBox*> m_boxes; // in the order of the table of options
+    std::vector<QCheckBox*> boxes_; // in the order of the table of options
 };
 
 class COptionSetupApp : public SetupApp {
@@ -74,7 +74,7 @@ protected:
     void AfterWrite(SetupDialog& dialog) override;
 
 private:
-    StartProgram m_startProgram;
+    StartProgram startProgram_;
 };
 
 } // namespace halvorn::setup

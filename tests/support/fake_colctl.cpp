@@ -57,53 +57,53 @@ void fillRecords(const std::array<link::PresetCursorRecord, link::PresetCursorCo
 
 QStringList FakeColctl::callTexts() const {
     QStringList out;
-    for (const auto& c : m_calls)
+    for (const auto& c : calls_)
         out << c.text();
     return out;
 }
 
 QStringList FakeColctl::callTexts(const QString& name) const {
     QStringList out;
-    for (const auto& c : m_calls)
+    for (const auto& c : calls_)
         if (c.name == name)
             out << c.text();
     return out;
 }
 
 int FakeColctl::callCount(const QString& name) const {
-    return static_cast<int>(std::count_if(m_calls.begin(), m_calls.end(),
+    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(),
                                           [&](const Call& c) { return c.name == name; }));
 }
 
 void FakeColctl::setResult(const QString& name, double value) {
-    m_fixed[name] = value;
+    fixed_[name] = value;
 }
 
 void FakeColctl::queueResults(const QString& name, std::initializer_list<double> values) {
-    auto& q = m_queued[name];
+    auto& q = queued_[name];
     q.insert(q.end(), values.begin(), values.end());
 }
 
 void FakeColctl::setHandler(const QString& name, Handler handler) {
-    m_handlers[name] = std::move(handler);
+    handlers_[name] = std::move(handler);
 }
 
 void FakeColctl::setUnbound(const QString& name, bool unbound) {
-    m_unbound[name] = unbound;
+    unbound_[name] = unbound;
 }
 
 std::optional<double> FakeColctl::answer(const Call& call) {
-    m_calls.push_back(call);
-    if (m_libraryMissing || m_unbound[call.name])
+    calls_.push_back(call);
+    if (libraryMissing_ || unbound_[call.name])
         return std::nullopt;
-    if (auto h = m_handlers.find(call.name); h != m_handlers.end() && h->second)
+    if (auto h = handlers_.find(call.name); h != handlers_.end() && h->second)
         return h->second(call);
-    if (auto q = m_queued.find(call.name); q != m_queued.end() && !q->second.empty()) {
+    if (auto q = queued_.find(call.name); q != queued_.end() && !q->second.empty()) {
         const double v = q->second.front();
         q->second.pop_front();
         return v;
     }
-    if (auto f = m_fixed.find(call.name); f != m_fixed.end())
+    if (auto f = fixed_.find(call.name); f != fixed_.end())
         return f->second;
     return call.name.startsWith(QLatin1String("sem_Get")) ? 0.0 : 1.0;
 }

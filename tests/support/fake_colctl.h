@@ -33,19 +33,19 @@ public:
     };
     using Handler = std::function<std::optional<double>(const Call&)>;
 
-    const std::vector<Call>& calls() const { return m_calls; }
+    const std::vector<Call>& calls() const { return calls_; }
     QStringList callTexts() const;
     // Calls of one function only, as texts.
     QStringList callTexts(const QString& name) const;
     int callCount(const QString& name) const;
-    void clearCalls() { m_calls.clear(); }
+    void clearCalls() { calls_.clear(); }
 
     void setResult(const QString& name, double value);
     void queueResults(const QString& name, std::initializer_list<double> values);
     void setHandler(const QString& name, Handler handler);
     void setUnbound(const QString& name, bool unbound = true);
     // Every function unbound: the library file is missing.
-    void setLibraryMissing(bool missing = true) { m_libraryMissing = missing; }
+    void setLibraryMissing(bool missing = true) { libraryMissing_ = missing; }
 
     // What sem_GetLarkspurAdjPresetCurInfo copies into the caller's array.
     std::array<link::PresetCursorRecord, link::PresetCursorCount> presetCursors{};
@@ -57,12 +57,12 @@ public:
 private:
     std::optional<double> answer(const Call& call);
 
-    std::vector<Call> m_calls;
-    std::map<QString, double> m_fixed;
-    std::map<QString, std::deque<double>> m_queued;
-    std::map<QString, Handler> m_handlers;
-    std::map<QString, bool> m_unbound;
-    bool m_libraryMissing = false;
+    std::vector<Call> calls_;
+    std::map<QString, double> fixed_;
+    std::map<QString, std::deque<double>> queued_;
+    std::map<QString, Handler> handlers_;
+    std::map<QString, bool> unbound_;
+    bool libraryMissing_ = false;
 };
 
 } // namespace halvorn::test

@@ -9,21 +9,21 @@ platform::MessageBox::Answer MessageBoxRecorder::show(const QString& text, const
     if (onShow)
         onShow(text);
     Answer answer = defaultAnswer(buttons);
-    if (!m_answers.empty()) {
-        answer = m_answers.front();
-        m_answers.pop_front();
+    if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
     }
-    m_boxes.push_back({text, title, buttons, icon, true, answer});
+    boxes_.push_back({text, title, buttons, icon, true, answer});
     return answer;
 }
 
 void MessageBoxRecorder::notify(const QString& text, const QString& title, Icon icon) {
-    m_boxes.push_back({text, title, OkOnly, icon, false, Ok});
+    boxes_.push_back({text, title, OkOnly, icon, false, Ok});
 }
 
 QStringList MessageBoxRecorder::texts() const {
     QStringList texts;
-    for (const Box& box : m_boxes)
+    for (const Box& box : boxes_)
         texts << box.text;
     return texts;
 }

@@ -14,13 +14,13 @@ namespace halvorn::test {
 
 class BeepRecorder final : public platform::Beep {
 public:
-    void beep() override { ++m_count; }
+    void beep() override { ++count_; }
 
-    int count() const { return m_count; }
-    void reset() { m_count = 0; }
+    int count() const { return count_; }
+    void reset() { count_ = 0; }
 
 private:
-    int m_count = 0;
+    int count_ = 0;
 };
 
 class MessageBoxRecorder final : public platform::MessageBox {
@@ -39,27 +39,27 @@ public:
     // The answer of the next modal box; answers queue up in the order set.
     // Without a queued answer a box is answered with its first button, which
     // is Ok for an OK box.
-    void setNextAnswer(Answer answer) { m_answers.push_back(answer); }
-    int pendingAnswers() const { return int(m_answers.size()); }
+    void setNextAnswer(Answer answer) { answers_.push_back(answer); }
+    int pendingAnswers() const { return int(answers_.size()); }
 
     Answer show(const QString& text, const QString& title = {}, Buttons buttons = OkOnly,
                 Icon icon = NoIcon) override;
     void notify(const QString& text, const QString& title = {}, Icon icon = NoIcon) override;
 
-    const QList<Box>& boxes() const { return m_boxes; }
-    int count() const { return int(m_boxes.size()); }
+    const QList<Box>& boxes() const { return boxes_; }
+    int count() const { return int(boxes_.size()); }
     // The texts of the boxes shown, in order.
     QStringList texts() const;
-    const Box& last() const { return m_boxes.back(); }
-    void clear() { m_boxes.clear(); }
+    const Box& last() const { return boxes_.back(); }
+    void clear() { boxes_.clear(); }
 
     // Runs at the moment a modal box is shown, before it is answered, so a
     // test sees what the window and the files look like while it is up.
     std::function<void(const QString& text)> onShow;
 
 private:
-    QList<Box> m_boxes;
-    std::deque<Answer> m_answers;
+    QList<Box> boxes_;
+    std::deque<Answer> answers_;
 };
 
 } // namespace halvorn::test

@@ -17,16 +17,16 @@ const char WindowsDirVariable[] = "HALVORN_WINDIR";
 ScratchWindowsDir::ScratchWindowsDir() {
     if (!qEnvironmentVariableIsEmpty(WindowsDirVariable))
         return;
-    m_own = std::make_unique<QTemporaryDir>();
-    if (m_own->isValid())
-        qputenv(WindowsDirVariable, QFile::encodeName(m_own->path()));
+    own_ = std::make_unique<QTemporaryDir>();
+    if (own_->isValid())
+        qputenv(WindowsDirVariable, QFile::encodeName(own_->path()));
     else
         qFatal("no temporary folder for the Windows directory: %s",
-               qPrintable(m_own->errorString()));
+               qPrintable(own_->errorString()));
 }
 
 ScratchWindowsDir::~ScratchWindowsDir() {
-    if (m_own)
+    if (own_)
         qunsetenv(WindowsDirVariable);
 }
 

@@ -46,7 +46,7 @@ public:
     bool failWrites(const QString& name) const;
 
 private:
-    std::unique_ptr<QTemporaryDir> m_own; // only when the runner gave none
+    std::unique_ptr<QTemporaryDir> own_; // only when the runner gave none
 };
 
 } // namespace halvorn::test

@@ -71,8 +71,8 @@ QStringList FakeColctl::callTexts(const QString& name) const {
 }
 
 int FakeColctl::callCount(const QString& name) const {
-    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(),
-                                          [&](const Call& c) { return c.name == name; }));
+    return static_cast<int>(
+        std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.name == name; }));
 }
 
 void FakeColctl::setResult(const QString& name, double value) {

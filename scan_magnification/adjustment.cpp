@@ -1,5 +1,6 @@
 #include "adjustment.h"
 
+#include "link/call_result.h"
 #include "link/colctl.h"
 
 #include <QCoreApplication>
@@ -15,8 +16,7 @@ void scanReset(link::Colctl& colctl, int16_t& result) {
 }
 
 void unloadAdjustment(link::Colctl& colctl, int16_t& result) {
-    if (const auto r = colctl.sem_SetLarkspurAdj(0))
-        result = *r;
+    link::keepOnFailure(result, colctl.sem_SetLarkspurAdj(0));
     QCoreApplication::exit(0);
 }
 

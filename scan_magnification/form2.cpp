@@ -1,6 +1,7 @@
 #include "form2.h"
 
 #include "adjustment.h"
+#include "link/call_result.h"
 #include "link/colctl.h"
 #include "link/event_code.h"
 #include "platform/beep.h"
@@ -150,10 +151,9 @@ QGroupBox* axisFrame(QWidget* parent, const char* name, const QString& caption, 
 
 } // namespace
 
-Form2::Form2(link::Colctl& colctl, platform::Beep& beep, platform::MessageBox& messageBox,
-             link::StatusEndpoint statusEndpoint, QWidget* parent)
-    : QWidget(parent), Winsock1(messageBox, *this, std::move(statusEndpoint)), colctl_(colctl),
-      beep_(beep) {
+Form2::Form2(const link::WindowServices& services, QWidget* parent)
+    : QWidget(parent), Winsock1(services.messageBox, *this, services.status),
+      colctl_(services.colctl), beep_(services.beep) {
     setObjectName(QStringLiteral("Form2"));
     Winsock1.setObjectName(QStringLiteral("Winsock1"));
     setWindowTitle(QStringLiteral("Larkspur ADJ"));
@@ -352,11 +352,9 @@ void Form2::Form_Load() {
     platform::makeTopmost(*this);
     platform::placeInCorner(*this, platform::Corner::BottomRight);
     Winsock1.connectToService();
-    if (const auto r = colctl_.sem_SetLarkspurAdj(1))
-        SemResult = *r;
+    link::keepOnFailure(SemResult, colctl_.sem_SetLarkspurAdj(1));
     MakeMagTable();
-    if (const auto r = colctl_.sem_SetLarkspurAdjMode(0))
-        SemResult = *r;
+    link::keepOnFailure(SemResult, colctl_.sem_SetLarkspurAdjMode(0));
     modeGroup_->select(Optmode1);
     Optmode1_Click();
 }
@@ -400,8 +398,7 @@ void Form2::SemProc(int32_t& lval, int16_t& ival) {
 // Buttons
 
 void Form2::Cmdpreset_Click() {
-    if (const auto r = colctl_.sem_PresetLarkspurAdjData(AdjMode == 1 ? 1 : 0))
-        SemResult = *r;
+    link::keepOnFailure(SemResult, colctl_.sem_PresetLarkspurAdjData(AdjMode == 1 ? 1 : 0));
 }
 
 void Form2::Cmdcansel_Click() {
@@ -417,15 +414,13 @@ void Form2::Cmdcansel_Click() {
 void Form2::CmdMagPRE_Click() {
     if (!scanAtPhoto2() || !magWithinRange(shownMag(), RangeX10))
         return;
-    if (const auto r = colctl_.sem_PresetLarkspurAdjData(1))
-        SemResult = *r;
+    link::keepOnFailure(SemResult, colctl_.sem_PresetLarkspurAdjData(1));
 }
 
 void Form2::CmdWavePRE_Click() {
     if (!scanAtPhoto2() || !magWithinRange(shownMag(), RangeX10))
         return;
-    if (const auto r = colctl_.sem_PresetLarkspurAdjData(0))
-        SemResult = *r;
+    link::keepOnFailure(SemResult, colctl_.sem_PresetLarkspurAdjData(0));
 }
 
 void Form2::CmdMagCAN_Click() {
@@ -463,17 +458,14 @@ void Form2::highlightModeOption(QRadioButton* selected) {
 
 void Form2::Optmode1_Click() {
     AdjMode = 0;
-    if (const auto r = colctl_.sem_SetLarkspurAdjMode(0))
-        SemResult = *r;
+    link::keepOnFailure(SemResult, colctl_.sem_SetLarkspurAdjMode(0));
     highlightModeOption(Optmode1);
 
     // Mode1 adjusts the x10 range; the range options keep what they show.
     MagRange = RangeX10;
-    if (const auto r = colctl_.sem_SetMagRange(RangeX10))
-        SemResult = *r;
+    link::keepOnFailure(SemResult, colctl_.sem_SetMagRange(RangeX10));
     RangeMagList(RangeX10);
-    if (const auto m = colctl_.sem_GetMag())
-        LastMag = *m;
+    link::keepOnFailure(LastMag, colctl_.sem_GetMag());
     CmbMag->setEditText(platform::numberText(LastMag));
 
     // The scan generator is adjusted here at Photo2, whatever the list shows.
@@ -504,16 +496,14 @@ void Form2::enterRangeMode(int16_t mode) {
     Frmrange->show();
     highlightModeOption(mode == 1 ? Optmode2 : Optmode3);
     AdjMode = mode;
-    if (const auto r = colctl_.sem_SetLarkspurAdjMode(mode))
-        SemResult = *r;
+    link::keepOnFailure(SemResult, colctl_.sem_SetLarkspurAdjMode(mode));
 
     // Every range is selected in turn, x1 last, to fill the table.
     const Target target = mode == 1 ? Target::MagCircuit : Target::ScanGenerator;
     for (const int16_t range : {RangeX10, RangeX100, RangeX1000, RangeX1})
         ShowRangeData(range, target);
 
-    if (const auto m = colctl_.sem_GetMag())
-        LastMag = *m;
+    link::keepOnFailure(LastMag, colctl_.sem_GetMag());
     CmbMag->setEditText(platform::numberText(LastMag));
     // The x10 range is adjusted in Mode1 for the magnification circuit.
     Optx10->setEnabled(mode != 1);
@@ -533,8 +523,7 @@ void Form2::enterRangeMode(int16_t mode) {
 // Range selection
 
 void Form2::Optx_Click(int16_t range) {
-    if (const auto r = colctl_.sem_SetMagRange(range))
-        SemResult = *r;
+    link::keepOnFailure(SemResult, colctl_.sem_SetMagRange(range));
     MagRange = range;
 
     const std::array<QLabel*, RangeCount> vertHeadings = {Label10, Label9, Label8, Label7};
@@ -543,8 +532,7 @@ void Form2::Optx_Click(int16_t range) {
         setForeColour(rangeGroup_->button(r), r == range ? DarkBlue : Black);
 
     RangeMagList(range);
-    if (const auto m = colctl_.sem_GetMag())
-        LastMag = *m;
+    link::keepOnFailure(LastMag, colctl_.sem_GetMag());
     CmbMag->setEditText(platform::numberText(LastMag));
     fillRangeBoxes();
 
@@ -589,8 +577,7 @@ void Form2::CmbMag_Click() {
 
 void Form2::cmbscan_Click() {
     ScanSpeedIndex = static_cast<int16_t>(cmbscan->currentIndex());
-    if (const auto r = colctl_.sem_SetScanSpeedEx(ScanSpeedIndex))
-        SemResult = *r;
+    link::keepOnFailure(SemResult, colctl_.sem_SetScanSpeedEx(ScanSpeedIndex));
     // The magnification is tested when the instrument reports it.
     applyPanelRule(true, ScanSpeedIndex);
 }

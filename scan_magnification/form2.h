@@ -5,6 +5,7 @@
 
 #include "link/status_connection.h"
 #include "link/status_receiver.h"
+#include "link/window_services.h"
 #include "mag_table.h"
 #include "platform/controls.h"
 #include "range_values.h"
@@ -34,8 +35,7 @@ namespace halvorn::larkspur {
 class Form2 : public QWidget, public link::SemProcTarget {
     Q_OBJECT
 public:
-    Form2(link::Colctl& colctl, platform::Beep& beep, platform::MessageBox& messageBox,
-          link::StatusEndpoint statusEndpoint = {}, QWidget* parent = nullptr);
+    explicit Form2(const link::WindowServices& services, QWidget* parent = nullptr);
     ~Form2() override;
 
     // The start routine, but for the single-instance test, which the program

@@ -60,16 +60,14 @@ QAction* addTool(QMenu* menu, int index) {
 
 } // namespace
 
-frmMain::frmMain(link::Colctl& colctl, platform::Beep& beep, platform::MessageBox& messageBox,
-                 link::StatusEndpoint status)
+frmMain::frmMain(const link::WindowServices& services)
     : mnuFile(addMenu(menuBar(), "mnuFile", "&File")),
       mnuF_Exit(addItem(mnuFile, "mnuF_Exit", "E&xit")),
       mnuTools(addMenu(menuBar(), "mnuTools", "&Tools")), mnuT_OL(addTool(mnuTools, 0)),
       mnuT_CL(addTool(mnuTools, 1)), mnuT_Stigma(addTool(mnuTools, 2)),
       mnuT_AFC(addTool(mnuTools, 3)), mnuT_Gun(addTool(mnuTools, 4)), mnuT_LC(addTool(mnuTools, 5)),
       mnuT_Tone(addTool(mnuTools, 6)), mnuT_Z(addTool(mnuTools, 7)),
-      mnuT_FShift(addTool(mnuTools, 8)), services_{colctl, beep, messageBox, openFlags_,
-                                                   std::move(status)} {
+      mnuT_FShift(addTool(mnuTools, 8)), services_{services, openFlags_} {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("bracken Status Menu"));
     const std::array<QAction*, ToolCount> items{

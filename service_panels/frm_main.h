@@ -18,8 +18,7 @@ class frmMain final : public QMainWindow {
 public:
     // The menu window talks to nothing itself; it passes what it is given on
     // to the panels it opens.
-    frmMain(link::Colctl& colctl, platform::Beep& beep, platform::MessageBox& messageBox,
-            link::StatusEndpoint status = {});
+    explicit frmMain(const link::WindowServices& services);
     // Panels still loaded go without their unload steps, as when the program ends.
     ~frmMain() override;
 

@@ -1,10 +1,11 @@
 #include "service_panels/service_panel.h"
 
+#include "link/call_result.h"
+#include "link/form_status_receiver.h"
 #include "platform/beep.h"
 #include "platform/controls.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
-#include "service_panels/form_status_receiver.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -69,8 +70,9 @@ ServicePanel::Hold::~Hold() {
 
 ServicePanel::ServicePanel(const design::Panel& panelDesign, const PanelServices& services,
                            QAction* toolsItem)
-    : Winsock1(new FormStatusReceiver(*this, *this, services.messageBox, services.status)),
-      colctl_(services.colctl), beep_(services.beep), design_(panelDesign),
+    : Winsock1(new link::FormStatusReceiver(*this, *this, services.window.messageBox,
+                                            services.window.status)),
+      colctl_(services.window.colctl), beep_(services.window.beep), design_(panelDesign),
       openFlag_(services.openFlags.*panelDesign.openFlag), toolsItem_(toolsItem) {
     setObjectName(QString::fromLatin1(design_.name));
     setWindowTitle(QString::fromLatin1(design_.caption));
@@ -199,7 +201,7 @@ void ServicePanel::ValueBox_KeyPress(QLineEdit& box, const design::Control& c) {
     if (const auto value = platform::toInt16(platform::leadingNumber(box.text())))
         result = (colctl_.*c.set)(*value);
     letPendingEventsRun();
-    if (result.value_or(0) != 0)
+    if (link::isDone(result))
         return;
     beep_.beep();
     if (unloaded_)
@@ -215,7 +217,7 @@ void ServicePanel::UpDown_Change(platform::UpDown& upd, const design::Control& c
     const int16_t step = upd.value() == 1 ? 1 : -1;
     const std::optional<int16_t> result = (colctl_.*c.set)(step);
     letPendingEventsRun();
-    if (result.value_or(0) == 0)
+    if (!link::isDone(result))
         beep_.beep();
 }
 
@@ -225,7 +227,7 @@ void ServicePanel::Slider_Change(QScrollBar& bar, const design::Control& c) {
     // While the thumb is dragged its position is the value the engineer sees.
     const std::optional<int16_t> result =
         (colctl_.*c.set)(static_cast<int16_t>(bar.sliderPosition()));
-    if (result.value_or(0) == 0)
+    if (!link::isDone(result))
         beep_.beep();
 }
 

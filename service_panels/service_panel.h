@@ -4,8 +4,10 @@
 #pragma once
 
 #include "link/colctl.h"
+#include "link/form_status_receiver.h"
 #include "link/status_connection.h"
 #include "link/status_receiver.h"
+#include "link/window_services.h"
 
 #include <QPointer>
 #include <QSize>
@@ -29,7 +31,6 @@ class UpDown;
 
 namespace halvorn::service_panels {
 
-class FormStatusReceiver;
 
 // Which panels are open, one flag per panel, program-wide. A panel sets its
 // flag when it loads and clears it when it unloads; the menu window's unload
@@ -46,14 +47,11 @@ struct OpenFlags {
     bool OpenFShift = false;
 };
 
-// What a panel talks to. The menu window passes on what it was given.
+// What a panel talks to: what the menu window was given, and the program's
+// open flags.
 struct PanelServices {
-    link::Colctl& colctl;
-    platform::Beep& beep;
-    // The status connection's own report of a socket error.
-    platform::MessageBox& messageBox;
+    link::WindowServices window;
     OpenFlags& openFlags;
-    link::StatusEndpoint status = {};
 };
 
 using Getter = std::optional<int16_t> (link::Colctl::*)();
@@ -179,7 +177,7 @@ public:
     // slider's change handler sends nothing.
     bool Updating = false;
 
-    FormStatusReceiver* const Winsock1;
+    link::FormStatusReceiver* const Winsock1;
 
 protected:
     ServicePanel(const design::Panel& panelDesign, const PanelServices& services,

@@ -150,10 +150,10 @@ QString writeFailedText(const QString& path) {
     return QStringLiteral("%1 could not be written. Its settings were not all saved.").arg(path);
 }
 
-SetupApp::SetupApp(SetupText text, QString settingsFile, platform::Profile& profile,
-                   platform::MessageBox& messageBox, DialogRunner runner)
-    : text_(std::move(text)), settingsFile_(std::move(settingsFile)), profile_(profile),
-      messageBox_(messageBox), runner_(std::move(runner)) {}
+SetupApp::SetupApp(SetupText text, QString settingsFile, const link::WindowServices& services,
+                   DialogRunner runner)
+    : text_(std::move(text)), settingsFile_(std::move(settingsFile)), profile_(services.profile),
+      messageBox_(services.messageBox), runner_(std::move(runner)) {}
 
 bool SetupApp::InitInstance() {
     if (!profile_.exists(settingsFile_)) {

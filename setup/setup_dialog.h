@@ -4,6 +4,7 @@
 // completion message before the dialog's values are taken.
 #pragma once
 
+#include "link/window_services.h"
 #include "platform/controls.h"
 #include "platform/message_box.h"
 #include "platform/process_start.h"
@@ -139,8 +140,10 @@ public:
     // returns IDOK or IDCANCEL.
     using DialogRunner = std::function<int(SetupDialog&)>;
 
-    SetupApp(SetupText text, QString settingsFile, platform::Profile& profile,
-             platform::MessageBox& messageBox, DialogRunner runner = {});
+    // Reads and writes through the services' profile; shows its messages in
+    // their message boxes.
+    SetupApp(SetupText text, QString settingsFile, const link::WindowServices& services,
+             DialogRunner runner = {});
     virtual ~SetupApp() = default;
 
     // Tests the settings file, reads, runs the dialog, writes after OK.

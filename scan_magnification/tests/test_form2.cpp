@@ -7,6 +7,7 @@
 #include "tests/support/fake_colctl.h"
 #include "tests/support/recorders.h"
 #include "tests/support/status_server.h"
+#include "tests/support/window_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,17 +42,12 @@ QString num(double value) {
     return platform::numberText(value);
 }
 
-struct Fixture {
-    test::FakeColctl colctl;
-    test::BeepRecorder beep;
-    test::MessageBoxRecorder boxes;
-    test::StatusServer server;
+struct Fixture : test::WindowFixture {
     std::unique_ptr<Form2> form;
     int32_t mag = 500;
     int16_t speed = 4;
 
     Fixture() {
-        server.listen();
         colctl.setHandler("sem_GetMag", [this](const auto&) { return double(mag); });
         colctl.setHandler("sem_GetScanSpeedEx", [this](const auto&) { return double(speed); });
         for (int q = 0; q < 4; ++q) {
@@ -62,8 +58,7 @@ struct Fixture {
                 return double(scanValue(q, int(call.args[0]), int(call.args[1])));
             });
         }
-        form = std::make_unique<Form2>(colctl, beep, boxes,
-                                       link::StatusEndpoint{"127.0.0.1", server.port()});
+        form = std::make_unique<Form2>(services());
     }
 
     // Started and shown; the calls of the start forgotten.

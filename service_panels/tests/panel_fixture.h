@@ -7,6 +7,7 @@
 #include "tests/support/fake_colctl.h"
 #include "tests/support/recorders.h"
 #include "tests/support/status_server.h"
+#include "tests/support/window_fixture.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -20,18 +21,10 @@ namespace halvorn::service_panels::testing {
 
 // The fake library, the recorders, the open flags and a status service that
 // the panels connect to and that sends nothing unless a test says so.
-struct PanelFixture {
-    test::FakeColctl colctl;
-    test::BeepRecorder beep;
-    test::MessageBoxRecorder boxes;
+struct PanelFixture : test::WindowFixture {
     OpenFlags flags;
-    test::StatusServer server;
 
-    PanelFixture() { QVERIFY(server.listen()); }
-
-    PanelServices services() {
-        return {colctl, beep, boxes, flags, {QStringLiteral("127.0.0.1"), server.port()}};
-    }
+    PanelServices services() { return {WindowFixture::services(), flags}; }
 
     // A panel by its window name, not yet loaded.
     ServicePanel* create(const QString& name, QAction* toolsItem = nullptr) {

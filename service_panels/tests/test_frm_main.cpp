@@ -17,7 +17,7 @@ namespace {
 constexpr int Timeout = 20000;
 
 struct MenuFixture : PanelFixture {
-    frmMain menu{colctl, beep, boxes, {QStringLiteral("127.0.0.1"), server.port()}};
+    frmMain menu{WindowFixture::services()};
 
     MenuFixture() {
         menu.Form_Load();
@@ -220,7 +220,7 @@ private slots:
         PanelFixture f;
         QPointer<ServicePanel> z;
         {
-            frmMain menu(f.colctl, f.beep, f.boxes, {QStringLiteral("127.0.0.1"), f.server.port()});
+            frmMain menu(f.WindowFixture::services());
             menu.Form_Load();
             menu.mnuT_Z->trigger();
             z = menu.panel(menu.mnuT_Z);

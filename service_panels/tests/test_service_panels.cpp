@@ -3,7 +3,7 @@
 // high-tension button talk to the instrument.
 #include "panel_fixture.h"
 #include "platform/controls.h"
-#include "service_panels/form_status_receiver.h"
+#include "link/form_status_receiver.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -209,7 +209,7 @@ private slots:
         }
         f.colctl.setResult(QStringLiteral("sem_GetAfc"), 99);
         PanelServices s = f.services();
-        s.status.port = closedPort;
+        s.window.status.port = closedPort;
         PanelPtr p(new frmAFC(s));
         p->Form_Load();
         QCOMPARE(textOf(p.get(), QStringLiteral("txtAFC")), QStringLiteral("99"));
@@ -336,7 +336,7 @@ private slots:
         QVERIFY(other.listen());
         PanelPtr a(f.open(QStringLiteral("frmOL")));
         PanelServices s = f.services();
-        s.status.port = other.port();
+        s.window.status.port = other.port();
         PanelPtr b(new frmOL(s));
         b->Form_Load();
         QVERIFY(f.server.waitForClients(1, Timeout));

@@ -102,11 +102,11 @@ void ProgramToolbar::layoutButtons() {
             (i % perRow) * size.width(), (i / perRow) * size.height(), size.width(), size.height());
 }
 
-frmBorage::frmBorage(platform::MessageBox& messageBox, platform::StartProgram startProgram,
-                     QString currentDirectory, QWidget* parent)
+frmBorage::frmBorage(const link::WindowServices& services, QString currentDirectory,
+                     QWidget* parent)
     : QWidget(parent), tlbAdjust(new ProgramToolbar(this)), picIcon(new QLabel(this)),
-      imgIcon(new QLabel(this)), imgDef(new QLabel(this)), messageBox_(messageBox),
-      startProgram_(std::move(startProgram)), currentDirectory_(std::move(currentDirectory)) {
+      imgIcon(new QLabel(this)), imgDef(new QLabel(this)), messageBox_(services.messageBox),
+      startProgram_(services.startProgram), currentDirectory_(std::move(currentDirectory)) {
     setObjectName(QStringLiteral("frmBorage"));
     setWindowTitle(QStringLiteral("KLV-Alder/LV Adjust Menu"));
     tlbAdjust->setObjectName(QStringLiteral("tlbAdjust"));

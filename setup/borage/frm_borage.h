@@ -2,6 +2,7 @@
 // of the current folder; a click starts the program.
 #pragma once
 
+#include "link/window_services.h"
 #include "platform/message_box.h"
 #include "platform/process_start.h"
 
@@ -50,8 +51,8 @@ class frmBorage : public QWidget {
 public:
     // `currentDirectory` is where borage.ini is read: the process's current
     // folder at start.
-    frmBorage(platform::MessageBox& messageBox, platform::StartProgram startProgram,
-              QString currentDirectory, QWidget* parent = nullptr);
+    frmBorage(const link::WindowServices& services, QString currentDirectory,
+              QWidget* parent = nullptr);
 
     // Reads the list, builds the buttons, sizes and places the window. False
     // when the window has closed itself instead: the program ends.

@@ -1,17 +1,15 @@
-#include "platform/application.h"
-#include "platform/message_box.h"
-#include "platform/process_start.h"
 #include "setup/borage/frm_borage.h"
 
 #include <QDir>
 
 int main(int argc, char* argv[]) {
-    halvorn::platform::Application app(argc, argv);
-    halvorn::platform::SystemMessageBox messageBox;
-    halvorn::setup::frmBorage form(messageBox, &halvorn::platform::startProgram,
-                                   QDir::currentPath());
-    if (!form.Form_Load())
-        return 0;
-    form.show();
-    return app.exec();
+    using namespace halvorn;
+    return link::runProgram(argc, argv, {}, [](const link::WindowServices& services) {
+        // The list is read from the folder the launcher was started in.
+        auto form = std::make_unique<setup::frmBorage>(services, QDir::currentPath());
+        if (!form->Form_Load())
+            return std::unique_ptr<setup::frmBorage>();
+        form->show();
+        return form;
+    });
 }

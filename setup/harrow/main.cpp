@@ -1,13 +1,10 @@
-#include "platform/application.h"
-#include "platform/message_box.h"
-#include "platform/profile.h"
 #include "setup/harrow/port_setup.h"
 
 int main(int argc, char* argv[]) {
-    halvorn::platform::Application app(argc, argv);
-    halvorn::platform::Profile profile;
-    halvorn::platform::SystemMessageBox messageBox;
-    halvorn::setup::CPortSetupApp setup(profile, messageBox);
-    setup.InitInstance();
-    return 0;
+    using namespace halvorn;
+    // The start routine runs the dialog to its end; no window stays open.
+    return link::runProgram(argc, argv, {}, [](const link::WindowServices& services) {
+        setup::CPortSetupApp(services).InitInstance();
+        return std::unique_ptr<QWidget>();
+    });
 }

@@ -97,9 +97,8 @@ void CPortSetupDlg::OnInitDialog() {
         button->setEnabled(stage);
 }
 
-CPortSetupApp::CPortSetupApp(platform::Profile& profile, platform::MessageBox& messageBox,
-                             DialogRunner runner)
-    : SetupApp(Text, SettingsFile, profile, messageBox, std::move(runner)) {}
+CPortSetupApp::CPortSetupApp(const link::WindowServices& services, DialogRunner runner)
+    : SetupApp(Text, SettingsFile, services, std::move(runner)) {}
 
 std::unique_ptr<SetupDialog> CPortSetupApp::CreateDialog() {
     auto dialog = std::make_unique<CPortSetupDlg>(profile(), messageBox());

@@ -37,8 +37,7 @@ private:
 
 class CPortSetupApp : public SetupApp {
 public:
-    CPortSetupApp(platform::Profile& profile, platform::MessageBox& messageBox,
-                  DialogRunner runner = {});
+    explicit CPortSetupApp(const link::WindowServices& services, DialogRunner runner = {});
 
 protected:
     std::unique_ptr<SetupDialog> CreateDialog() override;

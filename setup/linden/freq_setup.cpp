@@ -32,9 +32,8 @@ void CFreqSetupDlg::DoDataExchange(bool save) {
     exchangeRadio(*group_, m_nFrequency, save);
 }
 
-CFreqSetupApp::CFreqSetupApp(platform::Profile& profile, platform::MessageBox& messageBox,
-                             DialogRunner runner)
-    : SetupApp(Text, SettingsFile, profile, messageBox, std::move(runner)) {}
+CFreqSetupApp::CFreqSetupApp(const link::WindowServices& services, DialogRunner runner)
+    : SetupApp(Text, SettingsFile, services, std::move(runner)) {}
 
 std::unique_ptr<SetupDialog> CFreqSetupApp::CreateDialog() {
     auto dialog = std::make_unique<CFreqSetupDlg>(messageBox());

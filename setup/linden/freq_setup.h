@@ -28,7 +28,7 @@ private:
 
 class CFreqSetupApp : public SetupApp {
 public:
-    CFreqSetupApp(platform::Profile& profile, platform::MessageBox& messageBox,
+    explicit CFreqSetupApp(const link::WindowServices& services,
                   DialogRunner runner = {});
 
 protected:

@@ -190,10 +190,9 @@ void COptionSetupDlg::OnInfraredCathodoluminescence() {
     onSignalDetector(&Dlg::m_bInfraredCathodoluminescence, &Dlg::m_bCathodoluminescence);
 }
 
-COptionSetupApp::COptionSetupApp(platform::Profile& profile, platform::MessageBox& messageBox,
-                                 StartProgram startProgram, DialogRunner runner)
-    : SetupApp(Text, ManagerFile, profile, messageBox, std::move(runner)),
-      startProgram_(std::move(startProgram)) {}
+COptionSetupApp::COptionSetupApp(const link::WindowServices& services, DialogRunner runner)
+    : SetupApp(Text, ManagerFile, services, std::move(runner)),
+      startProgram_(services.startProgram) {}
 
 std::unique_ptr<SetupDialog> COptionSetupApp::CreateDialog() {
     auto dialog = std::make_unique<COptionSetupDlg>(messageBox());

@@ -65,8 +65,7 @@ private:
 
 class COptionSetupApp : public SetupApp {
 public:
-    COptionSetupApp(platform::Profile& profile, platform::MessageBox& messageBox,
-                    StartProgram startProgram, DialogRunner runner = {});
+    explicit COptionSetupApp(const link::WindowServices& services, DialogRunner runner = {});
 
 protected:
     std::unique_ptr<SetupDialog> CreateDialog() override;

@@ -4,6 +4,7 @@
 
 #include "setup/setup_dialog.h"
 #include "tests/support/recorders.h"
+#include "tests/support/window_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +14,16 @@
 #include <functional>
 
 namespace halvorn::test {
+
+// The services of a setup window whose profile, boxes and program start a
+// test holds itself; the rest are fakes that live as long as the test program.
+inline link::WindowServices setupServices(platform::Profile& profile, platform::MessageBox& boxes,
+                                          platform::StartProgram start = {}) {
+    static WindowFixture fakes;
+    link::WindowServices services = fakes.services();
+    return {services.colctl,          services.beep, boxes, services.windowMessages, profile,
+            start ? start : services.startProgram, services.status};
+}
 
 // How a test ends a dialog.
 enum class Ending { Ok, Cancel, CloseBox, Escape, None };

@@ -1,6 +1,7 @@
 // borage: buttons from borage.ini, the window's size and corner, and the
 // start of a clicked button's program.
 #include "setup/borage/frm_borage.h"
+#include "setup/tests/setup_fixture.h"
 #include "tests/support/recorders.h"
 
 #include <QDir>
@@ -58,7 +59,9 @@ struct Launcher {
                 started.append({program, arguments, form->cursor().shape()});
                 return answer.value_or(platform::StartResult{4242, {}});
             };
-        form = std::make_unique<frmBorage>(boxes, std::move(start), folder.path());
+        platform::Profile profile;
+        form = std::make_unique<frmBorage>(test::setupServices(profile, boxes, std::move(start)),
+                                           folder.path());
     }
 
     QStringList titles() const {

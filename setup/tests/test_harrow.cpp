@@ -101,10 +101,10 @@ void TestHarrow::dialog() {
     QFETCH(QByteArray, after);
 
     QVERIFY(windir.write(QStringLiteral("colmgr.ini"), before));
-    platform::Profile profile;
-    test::MessageBoxRecorder boxes;
+    test::WindowFixture f;
+    test::MessageBoxRecorder& boxes = f.boxes;
     bool opened = false;
-    CPortSetupApp app(profile, boxes,
+    CPortSetupApp app(f.services(),
                       test::driveDialog(
                           [&](SetupDialog& dialog) {
                               opened = true;

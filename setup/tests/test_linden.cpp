@@ -61,9 +61,8 @@ void TestLinden::frequency() {
 
     for (const Ending ending : {Ending::Ok, Ending::Cancel}) {
         QVERIFY(windir.write(QStringLiteral("adjust.ini"), before));
-        platform::Profile profile;
-        test::MessageBoxRecorder boxes;
-        CFreqSetupApp app(profile, boxes,
+        test::WindowFixture f;
+        CFreqSetupApp app(f.services(),
                           test::driveDialog(
                               [&](SetupDialog& dialog) {
                                   auto& frequency = static_cast<CFreqSetupDlg&>(dialog);

@@ -65,12 +65,12 @@ struct Run {
     void run(std::function<void(SetupDialog&)> steps, Ending ending) {
         platform::Profile profile;
         COptionSetupApp app(
-            profile, boxes,
+            test::setupServices(profile, boxes,
             [this](const QString& program, const QStringList& arguments, platform::WindowState) {
                 started << (QStringList{program} + arguments).join(u' ');
                 managerFileAtStart << windir.read(Manager);
                 return platform::StartResult{4242, {}};
-            },
+            }),
             test::driveDialog(std::move(steps), ending));
         app.InitInstance();
     }

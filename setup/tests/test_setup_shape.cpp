@@ -71,15 +71,15 @@ std::unique_ptr<SetupApp> makeApp(const QString& name, platform::Profile& profil
                                   platform::MessageBox& boxes, SetupApp::DialogRunner runner,
                                   QStringList& started) {
     if (name == u"harrow")
-        return std::make_unique<CPortSetupApp>(profile, boxes, std::move(runner));
+        return std::make_unique<CPortSetupApp>(test::setupServices(profile, boxes), std::move(runner));
     if (name == u"linden")
-        return std::make_unique<CFreqSetupApp>(profile, boxes, std::move(runner));
+        return std::make_unique<CFreqSetupApp>(test::setupServices(profile, boxes), std::move(runner));
     return std::make_unique<COptionSetupApp>(
-        profile, boxes,
+        test::setupServices(profile, boxes,
         [&started](const QString& program, const QStringList&, platform::WindowState) {
             started << program;
             return platform::StartResult{4242, {}};
-        },
+        }),
         std::move(runner));
 }
 

@@ -1,13 +1,13 @@
-#include "service_panels/form_status_receiver.h"
+#include "link/form_status_receiver.h"
 
 #include <utility>
 
-namespace halvorn::service_panels {
+namespace halvorn::link {
 
 // One connection from connect to close. Once closed it hands nothing on, so
 // bytes it still had queued never reach a window that has unloaded, nor one
 // that has loaded again on a fresh connection.
-class FormStatusReceiver::Session final : public QObject, public link::SemProcTarget {
+class FormStatusReceiver::Session final : public QObject, public SemProcTarget {
 public:
     explicit Session(FormStatusReceiver& owner)
         : QObject(&owner), window_(owner.window_),
@@ -27,14 +27,14 @@ public:
     }
 
 private:
-    link::SemProcTarget& window_;
+    SemProcTarget& window_;
     link::StatusConnection connection_;
     bool open_ = true;
 };
 
-FormStatusReceiver::FormStatusReceiver(QObject& window, link::SemProcTarget& semProc,
+FormStatusReceiver::FormStatusReceiver(QObject& window, SemProcTarget& semProc,
                                        platform::MessageBox& messageBox,
-                                       link::StatusEndpoint endpoint)
+                                       StatusEndpoint endpoint)
     : QObject(&window), window_(semProc), messageBox_(messageBox), endpoint_(std::move(endpoint)) {
     setObjectName(QStringLiteral("Winsock1"));
 }
@@ -59,4 +59,4 @@ const QTcpSocket* FormStatusReceiver::socket() const {
     return session_ ? &session_->connection().socket() : nullptr;
 }
 
-} // namespace halvorn::service_panels
+} // namespace halvorn::link

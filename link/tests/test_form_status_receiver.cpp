@@ -1,6 +1,6 @@
 // The in-form receiver against scripted status services: each window hears
 // its own connection only, and a window that unloads hears nothing more.
-#include "service_panels/form_status_receiver.h"
+#include "link/form_status_receiver.h"
 #include "tests/support/recorders.h"
 #include "tests/support/status_server.h"
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace halvorn;
-using service_panels::FormStatusReceiver;
+using link::FormStatusReceiver;
 using test::StatusServer;
 
 namespace {

@@ -16,15 +16,15 @@ namespace halvorn::platform {
 class MessageBox;
 }
 
-namespace halvorn::service_panels {
+namespace halvorn::link {
 
 class FormStatusReceiver final : public QObject {
     Q_OBJECT
 public:
     // The receiver is a child of the window, so it ends with the window.
     // messageBox shows the socket's own error report.
-    FormStatusReceiver(QObject& window, link::SemProcTarget& semProc,
-                       platform::MessageBox& messageBox, link::StatusEndpoint endpoint = {});
+    FormStatusReceiver(QObject& window, SemProcTarget& semProc,
+                       platform::MessageBox& messageBox, StatusEndpoint endpoint = {});
     ~FormStatusReceiver() override;
 
     // The connect steps of the window's load. A window loaded again after
@@ -42,10 +42,10 @@ public:
 private:
     class Session;
 
-    link::SemProcTarget& window_;
+    SemProcTarget& window_;
     platform::MessageBox& messageBox_;
-    link::StatusEndpoint endpoint_;
+    StatusEndpoint endpoint_;
     QPointer<Session> session_;
 };
 
-} // namespace halvorn::service_panels
+} // namespace halvorn::link

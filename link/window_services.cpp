@@ -1,6 +1,7 @@
 #include "link/window_services.h"
 
 #include "platform/application.h"
+#include "platform/form_builder.h"
 #include "platform/single_instance.h"
 
 #include <QWidget>
@@ -21,6 +22,8 @@ int runProgram(int argc, char* argv[], const ProgramStart& start, const FirstWin
             return 0;
     }
     platform::Application app(argc, argv);
+    // Message boxes and menus too, not only the forms.
+    platform::Application::setFont(platform::suiteFont());
     SystemServices system;
     const std::unique_ptr<QWidget> window = firstWindow(system.services());
     if (!window)

@@ -5,6 +5,7 @@
 #include "link/colctl.h"
 #include "link/event_code.h"
 #include "platform/beep.h"
+#include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
 
@@ -20,10 +21,11 @@ namespace halvorn::larkspur {
 
 namespace {
 
-const QColor LightGreen(128, 255, 128);
-const QColor LightCyan(128, 255, 255);
-const QColor DarkBlue(0, 0, 128);
-const QColor Black(0, 0, 0);
+// Design colours (&H00BBGGRR&).
+constexpr uint32_t LightGreen = 0x0080FF80;
+constexpr uint32_t LightCyan = 0x00FFFF80;
+constexpr uint32_t DarkBlue = 0x00800000;
+constexpr uint32_t Black = 0x00000000;
 
 const QString Photo2Text = QStringLiteral("Photo2");
 
@@ -33,96 +35,14 @@ constexpr std::array<Quantity, 4> HorFirst = {Quantity::HorGain, Quantity::HorOf
 constexpr std::array<Quantity, 4> VertFirst = {Quantity::VertGain, Quantity::VertOffset,
                                                Quantity::HorGain, Quantity::HorOffset};
 
-// Text colour of a control; a disabled control keeps the style's grey.
-void setForeColour(QWidget* widget, const QColor& colour) {
-    QPalette p = widget->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            p.setColor(group, role, colour);
-    widget->setPalette(p);
-}
+// The looks of the window's controls.
+const platform::Look OuterFrame{.foreColor = DarkBlue};
+const platform::Look Value{.foreColor = LightGreen, .backColor = Black};
+const platform::Look RangeValue{.foreColor = LightCyan, .backColor = Black, .border = true};
 
-void setBackColour(QWidget* widget, const QColor& colour) {
-    QPalette p = widget->palette();
-    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        p.setColor(role, colour);
-    widget->setPalette(p);
-    widget->setAutoFillBackground(true);
-}
-
-template <typename W> W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-void place(QWidget* widget, int left, int top, int width, int height) {
-    platform::setTwipsGeometry(*widget, left, top, width, height);
-}
-
-QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                 int width, int height) {
-    auto* box = named(new QGroupBox(caption, parent), name);
-    place(box, left, top, width, height);
-    return box;
-}
-
-// An outer frame, its caption dark blue. The labels, options and inner frames
-// in it set their own colour; its buttons keep theirs.
-QGroupBox* outerFrame(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                      int width, int height) {
-    QGroupBox* box = frame(parent, name, caption, left, top, width, height);
-    QPalette p = box->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        for (const auto role : {QPalette::WindowText, QPalette::Text})
-            p.setColor(group, role, DarkBlue);
-    box->setPalette(p);
-    return box;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& caption, int left, int top,
-              int width, int height) {
-    auto* l = named(new QLabel(caption, parent), name);
-    setForeColour(l, Black);
-    place(l, left, top, width, height);
-    return l;
-}
-
-QLabel* valueLabel(QWidget* parent, const char* name, int left, int top) {
-    auto* l = named(new QLabel(parent), name);
-    l->setFrameStyle(QFrame::Box | QFrame::Plain);
-    setForeColour(l, LightCyan);
-    setBackColour(l, Black);
-    place(l, left, top, 900, 285);
-    return l;
-}
-
-QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width) {
-    auto* box = named(new QLineEdit(parent), name);
-    setForeColour(box, LightGreen);
-    setBackColour(box, Black);
-    place(box, left, top, width, 285);
-    return box;
-}
-
-platform::UpDown* spinButton(QWidget* parent, const char* name, int left, int top) {
-    auto* spin = named(new platform::UpDown(parent), name);
-    place(spin, left, top, 240, 285);
-    return spin;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                    int width, int height) {
-    auto* b = named(new QPushButton(caption, parent), name);
-    place(b, left, top, width, height);
-    return b;
-}
-
-QRadioButton* option(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                     int width) {
-    auto* o = named(new QRadioButton(caption, parent), name);
-    setForeColour(o, Black);
-    place(o, left, top, width, 240);
-    return o;
+// The selected option and range heading show dark blue, the others black.
+void setForeColour(QWidget* widget, uint32_t colour) {
+    platform::applyLook(*widget, {.foreColor = colour});
 }
 
 void unpack(const RangeLabels& labels, QLabel*& x1, QLabel*& x10, QLabel*& x100, QLabel*& x1000) {
@@ -134,18 +54,18 @@ void unpack(const RangeLabels& labels, QLabel*& x1, QLabel*& x10, QLabel*& x100,
 
 // One of the two Mode1 axis frames: a gain and an offset box with their spin
 // buttons under their headings.
-QGroupBox* axisFrame(QWidget* parent, const char* name, const QString& caption, int top, int height,
-                     const char* gainBox, const char* gainSpin, const char* offBox,
-                     const char* offSpin, QLineEdit*& gain, platform::UpDown*& gainUpDown,
-                     QLineEdit*& off, platform::UpDown*& offUpDown) {
-    QGroupBox* box = frame(parent, name, caption, 60, top, 2772, height);
-    setForeColour(box, Black);
-    label(box, "", QStringLiteral("gain"), 120, 210, 780, 240);
-    label(box, "", QStringLiteral("offset"), 1440, 210, 780, 240);
-    gain = textBox(box, gainBox, 120, 450, 780);
-    gainUpDown = spinButton(box, gainSpin, 900, 450);
-    off = textBox(box, offBox, 1440, 450, 780);
-    offUpDown = spinButton(box, offSpin, 2220, 450);
+QGroupBox* axisFrame(const platform::FormBuilder& form, const char* name, const QString& caption,
+                     int top, int height, const char* gainBox, const char* gainSpin,
+                     const char* offBox, const char* offSpin, QLineEdit*& gain,
+                     platform::UpDown*& gainUpDown, QLineEdit*& off, platform::UpDown*& offUpDown) {
+    QGroupBox* box = form.inside(form.parent()).frame(name, caption, {60, top, 2772, height});
+    platform::FormBuilder in = form.inside(*box);
+    in.label("", QStringLiteral("gain"), {120, 210, 780, 240});
+    in.label("", QStringLiteral("offset"), {1440, 210, 780, 240});
+    gain = in.textBox(gainBox, {120, 450, 780, 285}, Value);
+    gainUpDown = in.upDown(gainSpin, {900, 450, 240, 285});
+    off = in.textBox(offBox, {1440, 450, 780, 285}, Value);
+    offUpDown = in.upDown(offSpin, {2220, 450, 240, 285});
     return box;
 }
 
@@ -154,13 +74,8 @@ QGroupBox* axisFrame(QWidget* parent, const char* name, const QString& caption, 
 Form2::Form2(const link::WindowServices& services, QWidget* parent)
     : QWidget(parent), Winsock1(services.messageBox, *this, services.status),
       colctl_(services.colctl), beep_(services.beep) {
-    setObjectName(QStringLiteral("Form2"));
+    platform::setUpForm(*this, "Form2", QStringLiteral("Larkspur ADJ"), 2910, 6915);
     Winsock1.setObjectName(QStringLiteral("Winsock1"));
-    setWindowTitle(QStringLiteral("Larkspur ADJ"));
-    QFont small = font();
-    small.setPointSize(8);
-    setFont(small);
-    platform::setTwipsSize(*this, 2910, 6915);
     buildControls();
     connectHandlers();
 }
@@ -168,38 +83,34 @@ Form2::Form2(const link::WindowServices& services, QWidget* parent)
 Form2::~Form2() = default;
 
 void Form2::buildControls() {
-    FrmAdjmode = outerFrame(this, "FrmAdjmode", QStringLiteral("Adj Mode"), 0, 15, 2892, 492);
-    Optmode1 = option(FrmAdjmode, "Optmode1", QStringLiteral(" Mode1"), 120, 195, 900);
-    Optmode2 = option(FrmAdjmode, "Optmode2", QStringLiteral(" Mode2"), 1050, 195, 900);
-    Optmode3 = option(FrmAdjmode, "Optmode3", QStringLiteral(" Mode3"), 1980, 195, 840);
+    platform::FormBuilder form(*this);
+    FrmAdjmode =
+        form.frame("FrmAdjmode", QStringLiteral("Adj Mode"), {0, 15, 2892, 492}, OuterFrame);
+    platform::FormBuilder mode = form.inside(*FrmAdjmode);
+    Optmode1 = mode.option("Optmode1", QStringLiteral(" Mode1"), {120, 195, 900, 240});
+    Optmode2 = mode.option("Optmode2", QStringLiteral(" Mode2"), {1050, 195, 900, 240});
+    Optmode3 = mode.option("Optmode3", QStringLiteral(" Mode3"), {1980, 195, 840, 240});
 
-    Frmrange = outerFrame(this, "Frmrange", QStringLiteral("Range"), 0, 480, 2892, 492);
-    Optx1 = option(Frmrange, "Optx1", QStringLiteral("x1"), 120, 195, 600);
-    Optx10 = option(Frmrange, "Optx10", QStringLiteral("x10"), 780, 195, 660);
-    Optx100 = option(Frmrange, "Optx100", QStringLiteral("x100"), 1470, 195, 690);
-    Optx1000 = option(Frmrange, "Optx1000", QStringLiteral("x1000"), 2130, 195, 720);
+    Frmrange = form.frame("Frmrange", QStringLiteral("Range"), {0, 480, 2892, 492}, OuterFrame);
+    platform::FormBuilder range = form.inside(*Frmrange);
+    Optx1 = range.option("Optx1", QStringLiteral("x1"), {120, 195, 600, 240});
+    Optx10 = range.option("Optx10", QStringLiteral("x10"), {780, 195, 660, 240});
+    Optx100 = range.option("Optx100", QStringLiteral("x100"), {1470, 195, 690, 240});
+    Optx1000 = range.option("Optx1000", QStringLiteral("x1000"), {2130, 195, 720, 240});
 
-    Frmmag = outerFrame(this, "Frmmag", QStringLiteral("Mag"), 0, 960, 1212, 852);
-    CmbMag = named(new QComboBox(Frmmag), "CmbMag");
-    CmbMag->setEditable(true);
-    // Typed text is never completed from the list: only a pick is sent.
-    CmbMag->setCompleter(nullptr);
+    Frmmag = form.frame("Frmmag", QStringLiteral("Mag"), {0, 960, 1212, 852}, OuterFrame);
+    CmbMag = form.inside(*Frmmag).comboBox("CmbMag", {120, 300, 972, 330}, true, Value);
     CmbMag->setEditText(QStringLiteral("CmbMag"));
-    setForeColour(CmbMag, LightGreen);
-    setBackColour(CmbMag, Black);
-    place(CmbMag, 120, 300, 972, 330);
 
-    Magmode = button(this, "Magmode", QStringLiteral("Adjust"), 1200, 1080, 612, 732);
+    Magmode = form.button("Magmode", QStringLiteral("Adjust"), {1200, 1080, 612, 732});
 
-    Frmscan = outerFrame(this, "Frmscan", QStringLiteral("Scan"), 1800, 960, 1092, 852);
-    cmbscan = named(new QComboBox(Frmscan), "cmbscan");
+    Frmscan = form.frame("Frmscan", QStringLiteral("Scan"), {1800, 960, 1092, 852}, OuterFrame);
+    platform::FormBuilder scan = form.inside(*Frmscan);
+    cmbscan = scan.comboBox("cmbscan", {120, 210, 855, 315}, false, Value);
     cmbscan->addItems({QStringLiteral("Scan1"), QStringLiteral("Scan2"), QStringLiteral("Scan3"),
                        QStringLiteral("Photo1"), Photo2Text, QStringLiteral("Photo3")});
     cmbscan->setCurrentIndex(-1);
-    setForeColour(cmbscan, LightGreen);
-    setBackColour(cmbscan, Black);
-    place(cmbscan, 120, 210, 855, 315);
-    Cmdscanreset = button(Frmscan, "Cmdscanreset", QStringLiteral("reset"), 120, 540, 855, 240);
+    Cmdscanreset = scan.button("Cmdscanreset", QStringLiteral("reset"), {120, 540, 855, 240});
 
     // The range tables: headings, one row per range, the boxes of the selected
     // range below.
@@ -212,16 +123,27 @@ void Form2::buildControls() {
                           const std::array<const char*, RangeCount>& offNames,
                           std::array<QLabel*, RangeCount>& headingLabels, RangeLabels& gain,
                           RangeLabels& off) {
-        label(box, "", QStringLiteral("gain"), 600, 210, 900, 240);
-        label(box, "", QStringLiteral("offset"), 1800, 210, 900, 240);
+        platform::FormBuilder in = form.inside(*box);
+        in.label("", QStringLiteral("gain"), {600, 210, 900, 240});
+        in.label("", QStringLiteral("offset"), {1800, 210, 900, 240});
         for (size_t r = 0; r < RangeCount; ++r) {
-            headingLabels[r] = label(box, headings[r], rangeCaption[r], 90, rowTop[r], 495, 285);
-            gain[r] = valueLabel(box, gainNames[r], 600, rowTop[r]);
-            off[r] = valueLabel(box, offNames[r], 1800, rowTop[r]);
+            headingLabels[r] = in.label(headings[r], rangeCaption[r], {90, rowTop[r], 495, 285});
+            gain[r] = in.label(gainNames[r], QString(), {600, rowTop[r], 900, 285}, RangeValue);
+            off[r] = in.label(offNames[r], QString(), {1800, rowTop[r], 900, 285}, RangeValue);
         }
     };
+    auto entryBoxes = [&](QGroupBox* box, const char* gainName, const char* gainSpin,
+                          const char* offName, const char* offSpin, QLineEdit*& gain,
+                          platform::UpDown*& gainUpDown, QLineEdit*& off,
+                          platform::UpDown*& offUpDown) {
+        platform::FormBuilder in = form.inside(*box);
+        gain = in.textBox(gainName, {600, 1920, 660, 285}, Value);
+        gainUpDown = in.upDown(gainSpin, {1260, 1920, 240, 285});
+        off = in.textBox(offName, {1800, 1920, 660, 285}, Value);
+        offUpDown = in.upDown(offSpin, {2460, 1920, 240, 285});
+    };
 
-    Frmvert = outerFrame(this, "Frmvert", QStringLiteral("VERT"), 0, 1830, 2892, 2292);
+    Frmvert = form.frame("Frmvert", QStringLiteral("VERT"), {0, 1830, 2892, 2292}, OuterFrame);
     std::array<QLabel*, RangeCount> vertHeadings{};
     rangeTable(Frmvert, {"Label10", "Label9", "Label8", "Label7"},
                {"Lblvertgain1", "Lblvertgain10", "Lblvertgain100", "Lblvertgain1000"},
@@ -235,12 +157,10 @@ void Form2::buildControls() {
     Label9 = vertHeadings[1];
     Label8 = vertHeadings[2];
     Label7 = vertHeadings[3];
-    Txtvertgain = textBox(Frmvert, "Txtvertgain", 600, 1920, 660);
-    updVertgain = spinButton(Frmvert, "updVertgain", 1260, 1920);
-    Txtvertoff = textBox(Frmvert, "Txtvertoff", 1800, 1920, 660);
-    updVertoff = spinButton(Frmvert, "updVertoff", 2460, 1920);
+    entryBoxes(Frmvert, "Txtvertgain", "updVertgain", "Txtvertoff", "updVertoff", Txtvertgain,
+               updVertgain, Txtvertoff, updVertoff);
 
-    Frmhor = outerFrame(this, "Frmhor", QStringLiteral("HOR"), 0, 4170, 2892, 2292);
+    Frmhor = form.frame("Frmhor", QStringLiteral("HOR"), {0, 4170, 2892, 2292}, OuterFrame);
     std::array<QLabel*, RangeCount> horHeadings{};
     rangeTable(Frmhor, {"Label3", "Label4", "Label5", "Label6"},
                {"Lblhorgain1", "Lblhorgain10", "Lblhorgain100", "Lblhorgain1000"},
@@ -253,41 +173,44 @@ void Form2::buildControls() {
     Label4 = horHeadings[1];
     Label5 = horHeadings[2];
     Label6 = horHeadings[3];
-    Txthorgain = textBox(Frmhor, "Txthorgain", 600, 1920, 660);
-    updHorgain = spinButton(Frmhor, "updHorgain", 1260, 1920);
-    Txthoroff = textBox(Frmhor, "Txthoroff", 1800, 1920, 660);
-    updHoroff = spinButton(Frmhor, "updHoroff", 2460, 1920);
+    entryBoxes(Frmhor, "Txthorgain", "updHorgain", "Txthoroff", "updHoroff", Txthorgain, updHorgain,
+               Txthoroff, updHoroff);
 
     // The Mode1 panels lie over the range tables: Vert above Hor, PRESET left
     // of CANCEL at the bottom.
-    FraWaveAdj =
-        outerFrame(this, "FraWaveAdj", QStringLiteral("Wave form Adj"), 0, 1830, 2892, 2652);
+    FraWaveAdj = form.frame("FraWaveAdj", QStringLiteral("Wave form Adj"), {0, 1830, 2892, 2652},
+                            OuterFrame);
+    platform::FormBuilder wave = form.inside(*FraWaveAdj);
     FraWaveVERT =
-        axisFrame(FraWaveAdj, "FraWaveVERT", QStringLiteral("Vert"), 240, 1020, "TxtWaveVERTgain",
+        axisFrame(wave, "FraWaveVERT", QStringLiteral("Vert"), 240, 1020, "TxtWaveVERTgain",
                   "updWaveVERTgain", "TxtWaveVERToff", "updWaveVERToff", TxtWaveVERTgain,
                   updWaveVERTgain, TxtWaveVERToff, updWaveVERToff);
-    Lblmess = label(FraWaveVERT, "Lblmess", QStringLiteral("scan gen b.KT58206 TP9"), 120, 765,
-                    2520, 210);
-    FraWaveHOR = axisFrame(FraWaveAdj, "FraWaveHOR", QStringLiteral("Hor"), 1290, 1020,
-                           "TxtWaveHORgain", "updWaveHORgain", "TxtWaveHORoff", "updWaveHORoff",
-                           TxtWaveHORgain, updWaveHORgain, TxtWaveHORoff, updWaveHORoff);
-    label(FraWaveHOR, "", QStringLiteral("scan gen b.KT58206 TP10"), 120, 765, 2520, 210);
-    CmdWavePRE = button(FraWaveAdj, "CmdWavePRE", QStringLiteral("PRESET"), 120, 2370, 1212, 252);
-    CmdWaveCAN = button(FraWaveAdj, "CmdWaveCAN", QStringLiteral("CANCEL"), 1560, 2370, 1212, 252);
+    Lblmess =
+        wave.inside(*FraWaveVERT)
+            .label("Lblmess", QStringLiteral("scan gen b.KT58206 TP9"), {120, 765, 2520, 210});
+    FraWaveHOR = axisFrame(wave, "FraWaveHOR", QStringLiteral("Hor"), 1290, 1020, "TxtWaveHORgain",
+                           "updWaveHORgain", "TxtWaveHORoff", "updWaveHORoff", TxtWaveHORgain,
+                           updWaveHORgain, TxtWaveHORoff, updWaveHORoff);
+    wave.inside(*FraWaveHOR)
+        .label("", QStringLiteral("scan gen b.KT58206 TP10"), {120, 765, 2520, 210});
+    CmdWavePRE = wave.button("CmdWavePRE", QStringLiteral("PRESET"), {120, 2370, 1212, 252});
+    CmdWaveCAN = wave.button("CmdWaveCAN", QStringLiteral("CANCEL"), {1560, 2370, 1212, 252});
     FraWaveAdj->setEnabled(false);
 
-    FraMagAdj = outerFrame(this, "FraMagAdj", QStringLiteral("Mag Adj"), 0, 4470, 2892, 2412);
-    FraMagVERT = axisFrame(FraMagAdj, "FraMagVERT", QStringLiteral("Vert"), 240, 870,
-                           "TxtMagVERTgain", "updMagVERTgain", "TxtMagVERToff", "updMagVERToff",
-                           TxtMagVERTgain, updMagVERTgain, TxtMagVERToff, updMagVERToff);
-    FraMagHOR = axisFrame(FraMagAdj, "FraMagHOR", QStringLiteral("Hor"), 1140, 870, "TxtMagHORgain",
+    FraMagAdj =
+        form.frame("FraMagAdj", QStringLiteral("Mag Adj"), {0, 4470, 2892, 2412}, OuterFrame);
+    platform::FormBuilder mag = form.inside(*FraMagAdj);
+    FraMagVERT = axisFrame(mag, "FraMagVERT", QStringLiteral("Vert"), 240, 870, "TxtMagVERTgain",
+                           "updMagVERTgain", "TxtMagVERToff", "updMagVERToff", TxtMagVERTgain,
+                           updMagVERTgain, TxtMagVERToff, updMagVERToff);
+    FraMagHOR = axisFrame(mag, "FraMagHOR", QStringLiteral("Hor"), 1140, 870, "TxtMagHORgain",
                           "updMagHORgain", "TxtMagHORoff", "updMagHORoff", TxtMagHORgain,
                           updMagHORgain, TxtMagHORoff, updMagHORoff);
-    CmdMagPRE = button(FraMagAdj, "CmdMagPRE", QStringLiteral("PRESET"), 120, 2100, 1212, 252);
-    CmdMagCAN = button(FraMagAdj, "CmdMagCAN", QStringLiteral("CANCEL"), 1560, 2100, 1212, 252);
+    CmdMagPRE = mag.button("CmdMagPRE", QStringLiteral("PRESET"), {120, 2100, 1212, 252});
+    CmdMagCAN = mag.button("CmdMagCAN", QStringLiteral("CANCEL"), {1560, 2100, 1212, 252});
 
-    Cmdpreset = button(this, "Cmdpreset", QStringLiteral("PRESET"), 120, 6480, 1212, 372);
-    Cmdcansel = button(this, "Cmdcansel", QStringLiteral("CANCEL"), 1560, 6480, 1212, 372);
+    Cmdpreset = form.button("Cmdpreset", QStringLiteral("PRESET"), {120, 6480, 1212, 372});
+    Cmdcansel = form.button("Cmdcansel", QStringLiteral("CANCEL"), {1560, 6480, 1212, 372});
 
     entries_ = {{
         {Txthorgain, updHorgain, Group::Main, Quantity::HorGain},

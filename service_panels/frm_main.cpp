@@ -1,5 +1,6 @@
 #include "service_panels/frm_main.h"
 
+#include "platform/form_builder.h"
 #include "platform/placement.h"
 #include "service_panels/panels.h"
 
@@ -68,8 +69,7 @@ frmMain::frmMain(const link::WindowServices& services)
       mnuT_AFC(addTool(mnuTools, 3)), mnuT_Gun(addTool(mnuTools, 4)), mnuT_LC(addTool(mnuTools, 5)),
       mnuT_Tone(addTool(mnuTools, 6)), mnuT_Z(addTool(mnuTools, 7)),
       mnuT_FShift(addTool(mnuTools, 8)), services_{services, openFlags_} {
-    setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("bracken Status Menu"));
+    platform::setUpForm(*this, "frmMain", QStringLiteral("bracken Status Menu"));
     const std::array<QAction*, ToolCount> items{
         mnuT_OL, mnuT_CL, mnuT_Stigma, mnuT_AFC, mnuT_Gun, mnuT_LC, mnuT_Tone, mnuT_Z, mnuT_FShift};
     for (int i = 0; i < ToolCount; ++i) {

@@ -4,6 +4,7 @@
 #include "link/form_status_receiver.h"
 #include "platform/beep.h"
 #include "platform/controls.h"
+#include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
 
@@ -74,8 +75,7 @@ ServicePanel::ServicePanel(const design::Panel& panelDesign, const PanelServices
                                             services.window.status)),
       colctl_(services.window.colctl), beep_(services.window.beep), design_(panelDesign),
       openFlag_(services.openFlags.*panelDesign.openFlag), toolsItem_(toolsItem) {
-    setObjectName(QString::fromLatin1(design_.name));
-    setWindowTitle(QString::fromLatin1(design_.caption));
+    platform::setUpForm(*this, design_.name, QString::fromLatin1(design_.caption));
     // Only the menu window's closing ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     buildControls();
@@ -84,39 +84,31 @@ ServicePanel::ServicePanel(const design::Panel& panelDesign, const PanelServices
 ServicePanel::~ServicePanel() = default;
 
 void ServicePanel::buildControls() {
-    QPalette display = palette();
-    display.setColor(QPalette::WindowText, *platform::designColor(DisplayForeColor));
-    display.setColor(QPalette::Window, *platform::designColor(DisplayBackColor));
-
+    platform::FormBuilder form(*this);
     for (const design::Control& c : design_.controls) {
-        QWidget* widget = nullptr;
+        const platform::DesignRect rect{c.left, c.top, c.width, c.height};
         switch (c.kind) {
         case design::Kind::Caption:
-            widget = new QLabel(QString::fromLatin1(c.text), this);
+            form.label(c.name, QString::fromLatin1(c.text), rect);
             break;
-        case design::Kind::Display: {
-            auto* label = new QLabel(this);
-            label->setPalette(display);
-            label->setAutoFillBackground(true);
-            widget = label;
+        case design::Kind::Display:
+            form.label(c.name, QString(), rect,
+                       {.foreColor = DisplayForeColor, .backColor = DisplayBackColor});
             break;
-        }
         case design::Kind::ValueBox: {
-            auto* box = new QLineEdit(this);
+            QLineEdit* box = form.textBox(c.name, rect);
             box->installEventFilter(this);
             valueBoxes_.emplace_back(box, &c);
-            widget = box;
             break;
         }
         case design::Kind::UpDown: {
-            auto* upd = new platform::UpDown(this);
+            platform::UpDown* upd = form.upDown(c.name, rect);
             connect(upd, &platform::UpDown::changed, this,
                     [this, upd, &c] { UpDown_Change(*upd, c); });
-            widget = upd;
             break;
         }
         case design::Kind::Slider: {
-            auto* bar = new QScrollBar(Qt::Horizontal, this);
+            QScrollBar* bar = form.scrollBar(c.name, rect, Qt::Horizontal);
             bar->setRange(c.range.min, c.range.max);
             bar->setSingleStep(c.range.smallStep);
             bar->setPageStep(c.range.largeStep);
@@ -126,16 +118,12 @@ void ServicePanel::buildControls() {
             auto handler = [this, bar, &c] { Slider_Change(*bar, c); };
             connect(bar, &QScrollBar::sliderMoved, this, handler);
             connect(bar, &QScrollBar::valueChanged, this, handler);
-            widget = bar;
             break;
         }
         case design::Kind::Button:
-            widget = new QPushButton(QString::fromLatin1(c.text), this);
+            form.button(c.name, QString::fromLatin1(c.text), rect);
             break;
         }
-        if (c.name)
-            widget->setObjectName(QString::fromLatin1(c.name));
-        platform::setTwipsGeometry(*widget, c.left, c.top, c.width, c.height);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "link/status_connection.h"
 #include "link/status_receiver.h"
 #include "link/window_services.h"
+#include "platform/form_builder.h"
 
 #include <QPointer>
 #include <QSize>
@@ -30,7 +31,6 @@ class UpDown;
 } // namespace halvorn::platform
 
 namespace halvorn::service_panels {
-
 
 // Which panels are open, one flag per panel, program-wide. A panel sets its
 // flag when it loads and clears it when it unloads; the menu window's unload
@@ -188,9 +188,10 @@ protected:
     // The panel's own step at the end of its unload.
     virtual void unloadSteps() {}
 
-    // A control built from the design, by name.
+    // A control built from the design, by name; a name the design does not
+    // have throws.
     template <typename T> T* control(const char* name) const {
-        return findChild<T*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        return platform::control<T>(*this, name);
     }
 
     // Writes a value into a control by name, as the design's Show says.

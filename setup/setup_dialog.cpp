@@ -10,45 +10,6 @@
 
 namespace halvorn::setup {
 
-namespace {
-
-// Windows' own measure of a font's average character width.
-int averageCharWidth(const QFontMetrics& metrics) {
-    static const QString Letters =
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return (metrics.horizontalAdvance(Letters) / 26 + 1) / 2;
-}
-
-QFont dialogFont() {
-    QFont font(QStringLiteral("MS Sans Serif"), 8);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
-
-} // namespace
-
-DialogUnits::DialogUnits(const QFont& font) {
-    const QFontMetrics metrics(font);
-    baseX_ = std::max(1, averageCharWidth(metrics));
-    baseY_ = std::max(1, metrics.height());
-}
-
-int DialogUnits::x(int units) const {
-    return (units * baseX_ + 2) / 4;
-}
-
-int DialogUnits::y(int units) const {
-    return (units * baseY_ + 4) / 8;
-}
-
-QRect DialogUnits::rect(int left, int top, int width, int height) const {
-    return {x(left), y(top), x(width), y(height)};
-}
-
-QSize DialogUnits::size(int width, int height) const {
-    return {x(width), y(height)};
-}
-
 CheckBox::CheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {}
 
 void CheckBox::paintEvent(QPaintEvent* /*event*/) {
@@ -92,11 +53,10 @@ void exchangeRadio(platform::OptionGroup& group, int& value, bool save) {
 SetupDialog::SetupDialog(const SetupText& text, platform::MessageBox& messageBox, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      messageBox_(messageBox), text_(text), units_(dialogFont()),
+      messageBox_(messageBox), text_(text), units_(platform::suiteFont()),
       ok_(new QPushButton(QStringLiteral("OK"), this)),
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
-    setFont(dialogFont());
-    setWindowTitle(text_.caption);
+    platform::setUpForm(*this, "", text_.caption);
     setFixedSize(units_.size(text_.sizeUnits.width(), text_.sizeUnits.height()));
     ok_->setObjectName(QStringLiteral("IDOK"));
     ok_->setDefault(true);
@@ -106,8 +66,8 @@ SetupDialog::SetupDialog(const SetupText& text, platform::MessageBox& messageBox
 }
 
 void SetupDialog::placeButtons(const QRect& ok, const QRect& cancel) {
-    ok_->setGeometry(units_.rect(ok.x(), ok.y(), ok.width(), ok.height()));
-    cancel_->setGeometry(units_.rect(cancel.x(), cancel.y(), cancel.width(), cancel.height()));
+    formBuilder().add(ok_, "", {ok.x(), ok.y(), ok.width(), ok.height()});
+    formBuilder().add(cancel_, "", {cancel.x(), cancel.y(), cancel.width(), cancel.height()});
 }
 
 int SetupDialog::DoModal() {

@@ -6,6 +6,7 @@
 
 #include "link/window_services.h"
 #include "platform/controls.h"
+#include "platform/form_builder.h"
 #include "platform/message_box.h"
 #include "platform/process_start.h"
 #include "platform/profile.h"
@@ -28,23 +29,7 @@ enum DialogResult { IDOK = 1, IDCANCEL = 2 };
 
 using platform::StartProgram;
 
-// Places controls given in dialog units: a quarter of the dialog font's
-// average character width across and an eighth of its height down, as the
-// dialog templates were laid out, so the layout grows with the font.
-class DialogUnits {
-public:
-    explicit DialogUnits(const QFont& font);
-
-    QRect rect(int left, int top, int width, int height) const;
-    QSize size(int width, int height) const;
-
-private:
-    int x(int units) const;
-    int y(int units) const;
-
-    int baseX_;
-    int baseY_;
-};
+using platform::DialogUnits;
 
 // A check box whose text wraps within the box's width, as the dialog's
 // multi-line check boxes do; a click anywhere on it toggles it.
@@ -102,7 +87,8 @@ protected:
     virtual void DoDataExchange(bool save) = 0;
     void UpdateData(bool save) { DoDataExchange(save); }
 
-    const DialogUnits& units() const { return units_; }
+    // Builds the dialog's controls at their template places (dialog units).
+    platform::FormBuilder formBuilder() { return platform::FormBuilder(*this, units_); }
     // Places the OK and Cancel buttons (dialog units).
     void placeButtons(const QRect& ok, const QRect& cancel);
 

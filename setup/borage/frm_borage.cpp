@@ -1,5 +1,6 @@
 #include "frm_borage.h"
 
+#include "platform/form_builder.h"
 #include "platform/placement.h"
 #include "platform/process_start.h"
 #include "platform/profile.h"
@@ -107,8 +108,7 @@ frmBorage::frmBorage(const link::WindowServices& services, QString currentDirect
     : QWidget(parent), tlbAdjust(new ProgramToolbar(this)), picIcon(new QLabel(this)),
       imgIcon(new QLabel(this)), imgDef(new QLabel(this)), messageBox_(services.messageBox),
       startProgram_(services.startProgram), currentDirectory_(std::move(currentDirectory)) {
-    setObjectName(QStringLiteral("frmBorage"));
-    setWindowTitle(QStringLiteral("KLV-Alder/LV Adjust Menu"));
+    platform::setUpForm(*this, "frmBorage", QStringLiteral("KLV-Alder/LV Adjust Menu"));
     tlbAdjust->setObjectName(QStringLiteral("tlbAdjust"));
     picIcon->setObjectName(QStringLiteral("picIcon"));
     imgIcon->setObjectName(QStringLiteral("imgIcon"));
@@ -224,8 +224,9 @@ void frmBorage::tlbAdjust_ButtonClick(QToolButton* Button) {
     const platform::StartResult started =
         startProgram_(command.program, command.arguments, platform::WindowState::NormalFocus);
     unsetCursor();
+    // The system's text alone does not say which of the listed programs failed.
     if (!started)
-        messageBox_.show(started.errorText, AppName);
+        messageBox_.show(QStringLiteral("%1: %2").arg(command.program, started.errorText), AppName);
 }
 
 } // namespace halvorn::setup

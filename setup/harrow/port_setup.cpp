@@ -37,15 +37,13 @@ constexpr Device Stage{"STAGE", "STAGE", "COM3", "Motor Drive Stage", 45, "IDC_S
 
 // The group box and the four radio buttons of one device, at their template
 // places (dialog units); the frame lies below every other control.
-void buildGroup(QWidget& dialog, const DialogUnits& units, const Device& device,
+void buildGroup(platform::FormBuilder form, const Device& device,
                 std::array<QRadioButton*, 4>& buttons, platform::OptionGroup& group) {
-    auto* frame = new QGroupBox(QString::fromLatin1(device.frameText), &dialog);
-    frame->setGeometry(units.rect(5, device.frameTop, 150, 35));
-    frame->lower();
+    form.frame("", QString::fromLatin1(device.frameText), {5, device.frameTop, 150, 35})->lower();
     for (int i = 0; i < 4; ++i) {
-        auto* button = new QRadioButton(QStringLiteral("COM %1").arg(i + 1), &dialog);
-        button->setObjectName(QString::fromLatin1(device.idPrefix) + QString::number(i + 1));
-        button->setGeometry(units.rect(10 + 35 * i, device.frameTop + 15, 35, 10));
+        const QByteArray name = device.idPrefix + QByteArray::number(i + 1);
+        QRadioButton* button = form.option(name.constData(), QStringLiteral("COM %1").arg(i + 1),
+                                           {10 + 35 * i, device.frameTop + 15, 35, 10});
         group.add(button, {});
         buttons[i] = button;
     }
@@ -77,8 +75,8 @@ CPortSetupDlg::CPortSetupDlg(platform::Profile& profile, platform::MessageBox& m
       keyboardGroup_(new platform::OptionGroup(platform::SelectRun::OnChange, this)),
       stageGroup_(new platform::OptionGroup(platform::SelectRun::OnChange, this)) {
     placeButtons({31, 92, 42, 14}, {89, 92, 42, 14});
-    buildGroup(*this, units(), Keyboard, keyboardPorts, *keyboardGroup_);
-    buildGroup(*this, units(), Stage, stagePorts, *stageGroup_);
+    buildGroup(formBuilder(), Keyboard, keyboardPorts, *keyboardGroup_);
+    buildGroup(formBuilder(), Stage, stagePorts, *stageGroup_);
 }
 
 void CPortSetupDlg::DoDataExchange(bool save) {

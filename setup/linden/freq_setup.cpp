@@ -20,9 +20,8 @@ CFreqSetupDlg::CFreqSetupDlg(platform::MessageBox& messageBox, QWidget* parent)
     const char* const names[] = {"IDC_50HZ", "IDC_60HZ"};
     const char* const texts[] = {"50Hz", "60Hz"};
     for (int i = 0; i < 2; ++i) {
-        auto* button = new QRadioButton(QString::fromLatin1(texts[i]), this);
-        button->setObjectName(QString::fromLatin1(names[i]));
-        button->setGeometry(units().rect(20 + 50 * i, 10, 30, 10));
+        QRadioButton* button = formBuilder().option(names[i], QString::fromLatin1(texts[i]),
+                                                    {20 + 50 * i, 10, 30, 10});
         group_->add(button, {});
         frequencies[std::size_t(i)] = button;
     }

@@ -99,16 +99,13 @@ COptionSetupDlg::COptionSetupDlg(platform::MessageBox& messageBox, QWidget* pare
     : SetupDialog(Text, messageBox, parent) {
     placeButtons({80, 195, 50, 14}, {146, 195, 50, 14});
     // The frame round the signal detectors, below every other control.
-    auto* detectorFrame = new QGroupBox(this);
-    detectorFrame->setObjectName(QStringLiteral("IDC_DETECTORS"));
-    detectorFrame->setGeometry(units().rect(5, 100, 265, 80));
-    detectorFrame->lower();
+    platform::FormBuilder form = formBuilder();
+    form.frame("IDC_DETECTORS", QString(), {5, 100, 265, 80})->lower();
     boxes_.resize(Flags.size());
     for (const int id : DialogOrder) {
         const OptionFlag& flag = flagOf(id);
-        auto* box = new CheckBox(QString::fromLatin1(flag.text), this);
-        box->setObjectName(QString::fromLatin1(flag.name));
-        box->setGeometry(units().rect(flag.left, flag.top, flag.width, flag.height));
+        auto* box = form.add(new CheckBox(QString::fromLatin1(flag.text), this), flag.name,
+                             {flag.left, flag.top, flag.width, flag.height});
         if (flag.onClick)
             connect(box, &QCheckBox::clicked, this, [this, on = flag.onClick] { (this->*on)(); });
         boxes_[std::size_t(&flag - Flags.data())] = box;

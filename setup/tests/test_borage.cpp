@@ -281,7 +281,8 @@ void TestBorage::failedStart() {
     QTest::mouseClick(launcher.form->tlbAdjust->button(1), Qt::LeftButton);
     QCOMPARE(launcher.boxes.count(), 1);
     QCOMPARE(launcher.boxes.last().title, QStringLiteral("borage"));
-    QCOMPARE(launcher.boxes.last().text, platform::startProgram(missing).errorText);
+    QCOMPARE(launcher.boxes.last().text,
+             missing + QStringLiteral(": ") + platform::startProgram(missing).errorText);
     QVERIFY(!launcher.boxes.last().text.isEmpty());
     QVERIFY(launcher.form->isVisible());
     QCOMPARE(launcher.form->cursor().shape(), Qt::ArrowCursor);

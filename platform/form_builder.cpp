@@ -1,0 +1,215 @@
+#include "platform/form_builder.h"
+
+#include "platform/controls.h"
+#include "platform/placement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace halvorn::platform {
+
+namespace {
+
+// A frame's design colour is that of its caption only; the controls inside
+// keep their own (see FormBuilder::setUp).
+const char CaptionOnlyProperty[] = "halvornCaptionOnlyColour";
+
+// Windows' own measure of a font's average character width.
+int averageCharWidth(const QFontMetrics& metrics) {
+    static const QString Letters =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return (metrics.horizontalAdvance(Letters) / 26 + 1) / 2;
+}
+
+void setForeColour(QWidget& widget, const QColor& colour) {
+    QPalette p = widget.palette();
+    // A disabled control keeps the style's grey.
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(group, role, colour);
+    widget.setPalette(p);
+}
+
+void setBackColour(QWidget& widget, const QColor& colour) {
+    QPalette p = widget.palette();
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        p.setColor(role, colour);
+    widget.setPalette(p);
+    widget.setAutoFillBackground(true);
+}
+
+QColor colourOf(uint32_t value, const QWidget& widget) {
+    // An unknown system colour is a fault of the design table; black shows it.
+    return designColor(value, widget.palette()).value_or(QColor(Qt::black));
+}
+
+} // namespace
+
+QFont suiteFont() {
+    QFont font(QString::fromLatin1(SuiteFontFamily), SuiteFontPoints);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+DialogUnits::DialogUnits(const QFont& font) {
+    const QFontMetrics metrics(font);
+    baseX_ = std::max(1, averageCharWidth(metrics));
+    baseY_ = std::max(1, metrics.height());
+}
+
+int DialogUnits::x(int units) const {
+    return (units * baseX_ + 2) / 4;
+}
+
+int DialogUnits::y(int units) const {
+    return (units * baseY_ + 4) / 8;
+}
+
+QRect DialogUnits::rect(int left, int top, int width, int height) const {
+    return {x(left), y(top), x(width), y(height)};
+}
+
+QSize DialogUnits::size(int width, int height) const {
+    return {x(width), y(height)};
+}
+
+void setUpForm(QWidget& window, const char* name, const QString& caption) {
+    window.setObjectName(QString::fromLatin1(name));
+    window.setWindowTitle(caption);
+    window.setFont(suiteFont());
+}
+
+void setUpForm(QWidget& window, const char* name, const QString& caption, int width, int height) {
+    setUpForm(window, name, caption);
+    setTwipsSize(window, width, height);
+}
+
+void applyLook(QWidget& widget, const Look& look) {
+    if (look.foreColor)
+        setForeColour(widget, colourOf(*look.foreColor, widget));
+    if (look.backColor)
+        setBackColour(widget, colourOf(*look.backColor, widget));
+    if (look.fontPoints > 0 || look.bold) {
+        QFont font = widget.font();
+        if (look.fontPoints > 0)
+            font.setPointSize(look.fontPoints);
+        font.setBold(look.bold);
+        widget.setFont(font);
+    }
+    if (look.border) {
+        if (auto* frame = qobject_cast<QFrame*>(&widget))
+            frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    }
+    if (look.alignment) {
+        if (auto* label = qobject_cast<QLabel*>(&widget))
+            label->setAlignment(look.alignment);
+    }
+}
+
+NoSuchControl::NoSuchControl(const QString& window, const QString& name)
+    : std::logic_error(QStringLiteral("window %1 has no control %2")
+                           .arg(window.isEmpty() ? QStringLiteral("(unnamed)") : window, name)
+                           .toStdString()) {}
+
+FormBuilder::FormBuilder(QWidget& parent) : parent_(&parent) {}
+
+FormBuilder::FormBuilder(QWidget& parent, const DialogUnits& units)
+    : parent_(&parent), units_(units) {}
+
+FormBuilder FormBuilder::inside(QWidget& container) const {
+    FormBuilder builder(*this);
+    builder.parent_ = &container;
+    return builder;
+}
+
+QRect FormBuilder::pixels(DesignRect r) const {
+    if (units_)
+        return units_->rect(r.left, r.top, r.width, r.height);
+    const QScreen* screen = parent_->screen();
+    const qreal dpiX = screen ? screen->logicalDotsPerInchX() : 96;
+    const qreal dpiY = screen ? screen->logicalDotsPerInchY() : 96;
+    return twipsToPixels(r.left, r.top, r.width, r.height, dpiX, dpiY);
+}
+
+void FormBuilder::setUp(QWidget& widget, const char* name, DesignRect rect,
+                        const Look& look) const {
+    if (widget.parentWidget() != parent_)
+        widget.setParent(parent_);
+    if (name && *name)
+        widget.setObjectName(QString::fromLatin1(name));
+    widget.setGeometry(pixels(rect));
+    // Inside a frame whose caption has a colour of its own, the control shows
+    // the window's text colour, as it would outside the frame.
+    if (!look.foreColor && parent_->property(CaptionOnlyProperty).toBool())
+        setForeColour(widget, parent_->window()->palette().color(QPalette::WindowText));
+    applyLook(widget, look);
+}
+
+QLabel* FormBuilder::label(const char* name, const QString& caption, DesignRect rect,
+                           const Look& look) {
+    return add(new QLabel(caption, parent_), name, rect, look);
+}
+
+QLineEdit* FormBuilder::textBox(const char* name, DesignRect rect, const Look& look) {
+    return add(new QLineEdit(parent_), name, rect, look);
+}
+
+QPushButton* FormBuilder::button(const char* name, const QString& caption, DesignRect rect,
+                                 const Look& look) {
+    return add(new QPushButton(caption, parent_), name, rect, look);
+}
+
+QRadioButton* FormBuilder::option(const char* name, const QString& caption, DesignRect rect,
+                                  const Look& look) {
+    return add(new QRadioButton(caption, parent_), name, rect, look);
+}
+
+QCheckBox* FormBuilder::checkBox(const char* name, const QString& caption, DesignRect rect,
+                                 const Look& look) {
+    return add(new QCheckBox(caption, parent_), name, rect, look);
+}
+
+QGroupBox* FormBuilder::frame(const char* name, const QString& caption, DesignRect rect,
+                              const Look& look) {
+    auto* box = add(new QGroupBox(caption, parent_), name, rect, look);
+    if (look.foreColor)
+        box->setProperty(CaptionOnlyProperty, true);
+    return box;
+}
+
+QComboBox* FormBuilder::comboBox(const char* name, DesignRect rect, bool editable,
+                                 const Look& look) {
+    auto* combo = new QComboBox(parent_);
+    if (editable) {
+        combo->setEditable(true);
+        // Typed text is never completed from the list: only a pick counts.
+        combo->setCompleter(nullptr);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    }
+    return add(combo, name, rect, look);
+}
+
+QListWidget* FormBuilder::listBox(const char* name, DesignRect rect, const Look& look) {
+    return add(new QListWidget(parent_), name, rect, look);
+}
+
+UpDown* FormBuilder::upDown(const char* name, DesignRect rect) {
+    return add(new UpDown(parent_), name, rect);
+}
+
+QScrollBar* FormBuilder::scrollBar(const char* name, DesignRect rect, Qt::Orientation orientation,
+                                   const Look& look) {
+    return add(new QScrollBar(orientation, parent_), name, rect, look);
+}
+
+} // namespace halvorn::platform

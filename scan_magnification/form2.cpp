@@ -96,17 +96,20 @@ void Form2::buildControls() {
     Optx1 = range.option("Optx1", QStringLiteral("x1"), {120, 195, 600, 240});
     Optx10 = range.option("Optx10", QStringLiteral("x10"), {780, 195, 660, 240});
     Optx100 = range.option("Optx100", QStringLiteral("x100"), {1470, 195, 690, 240});
-    Optx1000 = range.option("Optx1000", QStringLiteral("x1000"), {2130, 195, 720, 240});
+    // Wider than drawn, so that "x1000" fits beside its button in the suite font.
+    Optx1000 = range.option("Optx1000", QStringLiteral("x1000"), {2100, 195, 780, 240});
 
     Frmmag = form.frame("Frmmag", QStringLiteral("Mag"), {0, 960, 1212, 852}, OuterFrame);
-    CmbMag = form.inside(*Frmmag).comboBox("CmbMag", {120, 300, 972, 330}, true, Value);
+    // The lists take the width of their frames, so that " 300000" and "Photo2"
+    // fit beside the drop-down button.
+    CmbMag = form.inside(*Frmmag).comboBox("CmbMag", {60, 300, 1092, 330}, true, Value);
     CmbMag->setEditText(QStringLiteral("CmbMag"));
 
     Magmode = form.button("Magmode", QStringLiteral("Adjust"), {1200, 1080, 612, 732});
 
     Frmscan = form.frame("Frmscan", QStringLiteral("Scan"), {1800, 960, 1092, 852}, OuterFrame);
     platform::FormBuilder scan = form.inside(*Frmscan);
-    cmbscan = scan.comboBox("cmbscan", {120, 210, 855, 315}, false, Value);
+    cmbscan = scan.comboBox("cmbscan", {60, 210, 972, 315}, false, Value);
     cmbscan->addItems({QStringLiteral("Scan1"), QStringLiteral("Scan2"), QStringLiteral("Scan3"),
                        QStringLiteral("Photo1"), Photo2Text, QStringLiteral("Photo3")});
     cmbscan->setCurrentIndex(-1);

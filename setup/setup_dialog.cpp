@@ -10,7 +10,10 @@
 
 namespace halvorn::setup {
 
-CheckBox::CheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {}
+CheckBox::CheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
+    // Tells whoever measures the text that it wraps within the box's width.
+    setProperty("wordWrap", true);
+}
 
 void CheckBox::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);

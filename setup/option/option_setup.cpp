@@ -18,8 +18,10 @@ struct OptionFlag {
     const char* file;
     const char* section;
     const char* key;
-    int left, top, width, height; // dialog units
-    void (Dlg::*onClick)();       // null for the boxes without a handler
+    // Dialog units; a few boxes are wider or higher than drawn, so that their
+    // texts fit in the suite font.
+    int left, top, width, height;
+    void (Dlg::*onClick)(); // null for the boxes without a handler
 };
 
 const QString ManagerFile = QStringLiteral("colmgr.ini");
@@ -32,27 +34,27 @@ constexpr std::array<OptionFlag, 19> Flags{{
     {1020, "IDC_VIDEO_GRAPHIC_PRINTER", "Video Graphic Printer", &Dlg::m_bVideoGraphicPrinter,
      "colctl.ini", "Option", "VGP", 105, 50, 85, 10, nullptr},
     {1021, "IDC_QUILLET_VIEW", "Quillet View", &Dlg::m_bQuilletView, "colctl.ini", "Option", "QLV",
-     105, 75, 50, 10, nullptr},
+     105, 75, 55, 10, nullptr},
     {1000, "IDC_OPERATION_KEYBOARD", "Operation Keyboard", &Dlg::m_bOperationKeyboard, "colmgr.ini",
      "OKB", "OKB", 10, 10, 80, 8, nullptr},
     {1002, "IDC_PHOTO_RECORDING_DEVICE", "Photo Recording Device", &Dlg::m_bPhotoRecordingDevice,
      "colmgr.ini", "PRD", "PRD", 105, 10, 95, 10, nullptr},
     {1008, "IDC_SCAN_ROTATION", "Scan Rotation", &Dlg::m_bScanRotation, "colmgr.ini", "SRT", "SRT",
-     210, 10, 60, 8, nullptr},
+     210, 10, 62, 8, nullptr},
     {1009, "IDC_MOTOR_DRIVE_STAGE", "Motor Drive Stage", &Dlg::m_bMotorDriveStage, "colmgr.ini",
      "STAGE", "STAGE", 10, 30, 75, 8, nullptr},
     {1011, "IDC_TENSILE_STAGE", "Tensile Stage", &Dlg::m_bTensileStage, "colmgr.ini", "TSLD",
      "TSLD", 105, 30, 60, 8, nullptr},
     {1015, "IDC_HEATING_STAGE", "Heating Stage", &Dlg::m_bHeatingStage, "colmgr.ini", "HS", "HS",
-     210, 30, 60, 8, nullptr},
+     210, 30, 62, 8, nullptr},
     {1010, "IDC_CRYO_UNIT", "Cryo Unit", &Dlg::m_bCryoUnit, "colmgr.ini", "CRU", "CRU", 10, 50, 45,
      8, nullptr},
     {1024, "IDC_SPECIMEN_HOLDER_IC", "Specimen Holder for IC", &Dlg::m_bSpecimenHolderIc,
-     "colmgr.ini", "SHIC", "SHIC", 210, 45, 60, 15, nullptr},
+     "colmgr.ini", "SHIC", "SHIC", 210, 45, 62, 16, nullptr},
     {1014, "IDC_SIGNAL_SWITCHING_UNIT", "Signal Switching Unit", &Dlg::m_bSignalSwitchingUnit,
      "colmgr.ini", "SSU", "SSU", 10, 95, 85, 8, &Dlg::OnSignalSwitchingUnit},
     {1001, "IDC_BACKSCATTERED_DETECTOR", "Backscattered Electron Detector",
-     &Dlg::m_bBackscatteredDetector, "colmgr.ini", "DETECTOR", "BEIW", 10, 70, 80, 15, nullptr},
+     &Dlg::m_bBackscatteredDetector, "colmgr.ini", "DETECTOR", "BEIW", 10, 70, 80, 16, nullptr},
     {1003, "IDC_CENTAURUS", "Centaurus", &Dlg::m_bCentaurus, "colmgr.ini", "DETECTOR", "BEIC", 10,
      114, 55, 8, &Dlg::OnCentaurus},
     {1004, "IDC_ROBINSON", "Robinson", &Dlg::m_bRobinson, "colmgr.ini", "DETECTOR", "BEIR", 105,
@@ -60,9 +62,9 @@ constexpr std::array<OptionFlag, 19> Flags{{
     {1005, "IDC_YAG", "YAG", &Dlg::m_bYag, "colmgr.ini", "DETECTOR", "BEIY", 210, 115, 30, 8,
      &Dlg::OnYag},
     {1006, "IDC_CATHODOLUMINESCENCE", "Cathodoluminescence", &Dlg::m_bCathodoluminescence,
-     "colmgr.ini", "DETECTOR", "CLD", 10, 135, 85, 8, &Dlg::OnCathodoluminescence},
+     "colmgr.ini", "DETECTOR", "CLD", 10, 135, 88, 8, &Dlg::OnCathodoluminescence},
     {1016, "IDC_INFRARED_CATHODOLUMINESCENCE", "Infrared Cathodoluminescence",
-     &Dlg::m_bInfraredCathodoluminescence, "colmgr.ini", "DETECTOR", "CLDIR", 105, 135, 110, 8,
+     &Dlg::m_bInfraredCathodoluminescence, "colmgr.ini", "DETECTOR", "CLDIR", 105, 135, 120, 8,
      &Dlg::OnInfraredCathodoluminescence},
     {1007, "IDC_EMF_AMPLIFIER", "Electromotive Force Amplifier", &Dlg::m_bEmfAmplifier,
      "colmgr.ini", "DETECTOR", "EMF", 10, 150, 80, 20, &Dlg::OnEmfAmplifier},

@@ -1,0 +1,145 @@
+// Every text of every window fits its control in the suite's font: captions,
+// option and check box texts, frame titles, list entries, and the widest
+// value each box shows.
+#include "platform/number_text.h"
+#include "scan_magnification/form2.h"
+#include "service_panels/panels.h"
+#include "setup/borage/frm_borage.h"
+#include "setup/harrow/port_setup.h"
+#include "setup/linden/freq_setup.h"
+#include "setup/option/option_setup.h"
+#include "tests/support/scratch_windir.h"
+#include "tests/support/text_fit.h"
+#include "tests/support/window_fixture.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+using namespace halvorn;
+
+namespace {
+
+using PanelFactory =
+    std::function<service_panels::ServicePanel*(const service_panels::PanelServices&)>;
+
+template <typename P> PanelFactory panel() {
+    return [](const service_panels::PanelServices& s) { return new P(s); };
+}
+
+// The widest text of a value as a panel shows it: any 16-bit value.
+QString widestPanelText(service_panels::design::Show show) {
+    return service_panels::showText(show, -32768);
+}
+
+void expectFit(const QStringList& misfits) {
+    QVERIFY2(misfits.isEmpty(), qPrintable(u'\n' + misfits.join(u'\n')));
+}
+
+} // namespace
+
+class TestTextFit : public QObject {
+    Q_OBJECT
+
+    test::ScratchWindowsDir windir_;
+
+private slots:
+    void suiteFontIsInstalled() {
+        const QFontInfo info(platform::suiteFont());
+        QCOMPARE(info.family(), QString::fromLatin1(platform::SuiteFontFamily));
+    }
+
+    void larkspur() {
+        test::WindowFixture f;
+        larkspur::Form2 form(f.services());
+        // The largest magnification of the table, a 12-bit value in every box
+        // and label (scan-generator data; the magnification circuit's are bytes).
+        test::setText(form, QStringLiteral("CmbMag"), platform::numberText(300000));
+        for (const auto& entry : form.entries())
+            entry.box->setText(platform::numberText(4095));
+        for (QLabel* label : form.findChildren<QLabel*>(
+                 QRegularExpression(QStringLiteral("^Lbl(hor|vert)(gain|off)\\d+$"))))
+            label->setText(platform::numberText(4095));
+        expectFit(test::textsThatDoNotFit(form));
+    }
+
+    void servicePanels_data() {
+        QTest::addColumn<PanelFactory>("factory");
+        QTest::newRow("frmOL") << panel<service_panels::frmOL>();
+        QTest::newRow("frmCL") << panel<service_panels::frmCL>();
+        QTest::newRow("frmGun") << panel<service_panels::frmGun>();
+        QTest::newRow("frmLC") << panel<service_panels::frmLC>();
+        QTest::newRow("frmStigma") << panel<service_panels::frmStigma>();
+        QTest::newRow("frmFShift") << panel<service_panels::frmFShift>();
+        QTest::newRow("frmTone") << panel<service_panels::frmTone>();
+        QTest::newRow("frmAFC") << panel<service_panels::frmAFC>();
+        QTest::newRow("frmZSensor") << panel<service_panels::frmZSensor>();
+    }
+    void servicePanels() {
+        QFETCH(PanelFactory, factory);
+        test::WindowFixture f;
+        service_panels::OpenFlags flags;
+        std::unique_ptr<service_panels::ServicePanel> p(factory({f.services(), flags}));
+        const auto& design = p->panelDesign();
+        for (const auto& c : design.controls)
+            if (c.kind == service_panels::design::Kind::ValueBox)
+                test::setText(*p, QString::fromLatin1(c.name),
+                              widestPanelText(service_panels::design::Show::Number));
+        for (const auto& route : design.routes)
+            test::setText(*p, QString::fromLatin1(route.target), widestPanelText(route.show));
+        // The spot size is 0..99 by its nature.
+        if (design.name == std::string_view("frmCL"))
+            test::setText(*p, QStringLiteral("lblSpot"), QStringLiteral("99"));
+        expectFit(test::textsThatDoNotFit(*p));
+    }
+
+    void setupDialogs_data() {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("harrow") << QStringLiteral("harrow");
+        QTest::newRow("option") << QStringLiteral("option");
+        QTest::newRow("linden") << QStringLiteral("linden");
+    }
+    void setupDialogs() {
+        QFETCH(QString, program);
+        test::WindowFixture f;
+        QStringList misfits;
+        const auto look = [&](setup::SetupDialog& dialog) {
+            dialog.Open();
+            misfits = test::textsThatDoNotFit(dialog);
+            dialog.reject();
+            return setup::IDCANCEL;
+        };
+        QVERIFY(windir_.reset());
+        for (const char* file : {"colmgr.ini", "colctl.ini", "adjust.ini"})
+            QVERIFY(windir_.write(QString::fromLatin1(file), "[OKB]\r\nOKB=ON\r\n"));
+        if (program == u"harrow")
+            setup::CPortSetupApp(f.services(), look).InitInstance();
+        else if (program == u"option")
+            setup::COptionSetupApp(f.services(), look).InitInstance();
+        else
+            setup::CFreqSetupApp(f.services(), look).InitInstance();
+        expectFit(misfits);
+    }
+
+    void borage() {
+        QTemporaryDir folder;
+        QFile list(folder.filePath(QStringLiteral("borage.ini")));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("[System]\r\nCount=3\r\n[List]\r\nName1=larkspur\r\nName2=bracken32\r\n"
+                   "Name3=option\r\n");
+        list.close();
+        test::WindowFixture f;
+        setup::frmBorage form(f.services(), folder.path());
+        QVERIFY(form.Form_Load());
+        expectFit(test::textsThatDoNotFit(form));
+    }
+};
+
+QTEST_MAIN(TestTextFit)
+#include "test_text_fit.moc"

@@ -42,6 +42,8 @@ QString num(double value) {
     return platform::numberText(value);
 }
 
+// The window fixture driving a Form2 against a fake instrument that answers
+// from `mag`, `speed` and the value tables above.
 struct Fixture : test::WindowFixture {
     std::unique_ptr<Form2> form;
     int32_t mag = 500;
@@ -59,6 +61,7 @@ struct Fixture : test::WindowFixture {
             });
         }
         form = std::make_unique<Form2>(services());
+        drive(*form);
     }
 
     // Started and shown; the calls of the start forgotten.
@@ -68,21 +71,11 @@ struct Fixture : test::WindowFixture {
         colctl.clearCalls();
     }
 
+    // The engineer selects a mode; the calls of the selection forgotten.
     void enterMode(int mode) {
-        QRadioButton* options[] = {form->Optmode1, form->Optmode2, form->Optmode3};
-        options[mode]->click();
+        click(QStringLiteral("Optmode%1").arg(mode + 1));
         colctl.clearCalls();
     }
-
-    void semProc(int16_t code, int32_t value) { form->SemProc(value, code); }
-
-    // The engineer picks an entry of a list.
-    static void pick(QComboBox* box, int index) {
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-
-    template <typename W> W* find(const QString& name) const { return form->findChild<W*>(name); }
 };
 
 // The calls of one range selection (Part of every mode entry too).
@@ -210,8 +203,7 @@ void TestForm2::layout() {
     QFETCH(QString, caption);
     QFETCH(QRect, twips);
     Fixture f;
-    QWidget* w = f.find<QWidget>(name);
-    QVERIFY(w);
+    QWidget* w = &f.control(name);
     QCOMPARE(w->parentWidget(), f.form.get());
     const qreal dpiX = w->screen()->logicalDotsPerInchX();
     const qreal dpiY = w->screen()->logicalDotsPerInchY();
@@ -242,7 +234,7 @@ void TestForm2::colours() {
              QColor(Qt::black));
     // The row of the selected range: headings dark blue and enabled; others black, greyed.
     f.enterMode(2);
-    f.form->Optx100->click();
+    f.click("Optx100");
     QCOMPARE(f.form->Label8->palette().color(QPalette::Active, QPalette::WindowText), blue);
     QCOMPARE(f.form->Label5->palette().color(QPalette::Active, QPalette::WindowText), blue);
     QCOMPARE(f.form->Label10->palette().color(QPalette::Active, QPalette::WindowText),
@@ -280,21 +272,21 @@ void TestForm2::startEntersAdjustmentInMode1() {
     QCOMPARE(f.form->AdjMode, int16_t{0});
     QCOMPARE(f.form->MagRange, int16_t{1});
     QCOMPARE(f.form->ScanSpeedIndex, int16_t{4});
-    QVERIFY(f.form->Optmode1->isChecked());
+    QVERIFY(f.isChecked("Optmode1"));
     QVERIFY(f.form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QCOMPARE(f.form->CmbMag->currentText(), QStringLiteral(" 500"));
+    QCOMPARE(f.text("CmbMag"), QStringLiteral(" 500"));
     QCOMPARE(f.form->CmbMag->count(), 32);
     QCOMPARE(f.form->CmbMag->itemText(0), QStringLiteral("140"));
-    QCOMPARE(f.form->cmbscan->currentText(), QStringLiteral("Photo2"));
-    QCOMPARE(f.form->TxtWaveVERToff->text(), num(scanValue(3, 1, 4)));
-    QCOMPARE(f.form->TxtMagHORgain->text(), num(magValue(0, 1)));
+    QCOMPARE(f.text("cmbscan"), QStringLiteral("Photo2"));
+    QCOMPARE(f.text("TxtWaveVERToff"), num(scanValue(3, 1, 4)));
+    QCOMPARE(f.text("TxtMagHORgain"), num(magValue(0, 1)));
     QCOMPARE(enabledSet(*f.form), Mode1Panels);
     for (QWidget* hidden :
          std::initializer_list<QWidget*>{f.form->Frmrange, f.form->Frmvert, f.form->Frmhor,
                                          f.form->Cmdpreset, f.form->Cmdcansel})
         QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
-    QVERIFY(!f.form->FraWaveAdj->isHidden());
-    QVERIFY(!f.form->FraMagAdj->isHidden());
+    QVERIFY(!f.isHidden("FraWaveAdj"));
+    QVERIFY(!f.isHidden("FraMagAdj"));
     // The status connection is opened by the start.
     QVERIFY(f.server.waitForClients(1));
 }
@@ -307,7 +299,7 @@ void TestForm2::startAtAnotherSpeedReadsPhoto2Values() {
     QCOMPARE(f.colctl.callCount("sem_GetScanHorGain"), 2);
     QCOMPARE(f.colctl.callTexts("sem_GetScanHorGain").first(),
              QStringLiteral("sem_GetScanHorGain(1, 4)"));
-    QCOMPARE(f.form->TxtWaveHORgain->text(), num(scanValue(0, 1, 4)));
+    QCOMPARE(f.text("TxtWaveHORgain"), num(scanValue(0, 1, 4)));
     QCOMPARE(f.form->ScanSpeedIndex, int16_t{1});
     QCOMPARE(enabledSet(*f.form), QStringList{});
 }
@@ -329,8 +321,8 @@ void TestForm2::startWithoutLibraryRunsOn() {
     // Every statement was tried; nothing read means nothing selected or sent.
     QCOMPARE(f.colctl.callCount("sem_GetScanSpeedEx"), 2);
     QCOMPARE(f.colctl.callCount("sem_SetScanSpeedEx"), 0);
-    QCOMPARE(f.form->CmbMag->currentText(), QStringLiteral(" 0"));
-    QCOMPARE(f.form->TxtMagVERToff->text(), QStringLiteral(" 0"));
+    QCOMPARE(f.text("CmbMag"), QStringLiteral(" 0"));
+    QCOMPARE(f.text("TxtMagVERToff"), QStringLiteral(" 0"));
     QCOMPARE(f.form->CmbMag->count(), 32);
 }
 
@@ -340,8 +332,10 @@ void TestForm2::startPlacesFrameAtBottomRight() {
     f.form->show();
     // The frame, not only the client area, ends at the screen's corner.
     const QRect available = f.form->screen()->availableGeometry();
-    QTRY_COMPARE_WITH_TIMEOUT(f.form->frameGeometry().bottomRight(), available.bottomRight(),
-                              20000);
+    (void)QTest::qWaitFor(
+        [&] { return f.form->frameGeometry().bottomRight() == available.bottomRight(); },
+        test::WaitTimeout);
+    QCOMPARE(f.form->frameGeometry().bottomRight(), available.bottomRight());
     QCOMPARE(f.form->size(),
              platform::twipsToPixels(0, 0, 2910, 6915, f.form->screen()->logicalDotsPerInchX(),
                                      f.form->screen()->logicalDotsPerInchY())
@@ -379,7 +373,7 @@ void TestForm2::modeEntryCalls() {
     f.enterMode(mode);
 
     // Back to Mode1: the x10 range, the Mode1 values, the speed already shown.
-    f.form->Optmode1->click();
+    f.click("Optmode1");
     QCOMPARE(f.colctl.callTexts(), mode1Calls());
 
     f.colctl.clearCalls();
@@ -409,32 +403,32 @@ void TestForm2::modeEntryArrangesWindow() {
     f.enterMode(1);
     QCOMPARE(f.form->AdjMode, int16_t{1});
     QCOMPARE(f.form->MagRange, int16_t{0});
-    QVERIFY(f.form->Optx1->isChecked());
+    QVERIFY(f.isChecked("Optx1"));
     QCOMPARE(f.form->Optx1->palette().color(QPalette::Active, QPalette::WindowText),
              QColor(0, 0, 128));
-    QVERIFY(!f.form->Optx10->isEnabled());
+    QVERIFY(!f.isEnabled("Optx10"));
     QCOMPARE(f.form->CmbMag->itemText(0), QStringLiteral("18"));
-    QCOMPARE(f.form->CmbMag->currentText(), QStringLiteral(" 50"));
-    QCOMPARE(f.form->Lblhorgain1000->text(), num(magValue(0, 3)));
-    QCOMPARE(f.form->Lblvertoff10->text(), num(magValue(3, 1)));
-    QCOMPARE(f.form->Txtvertgain->text(), num(magValue(2, 0)));
-    QVERIFY(f.form->FraWaveAdj->isHidden());
-    QVERIFY(!f.form->Frmvert->isHidden());
+    QCOMPARE(f.text("CmbMag"), QStringLiteral(" 50"));
+    QCOMPARE(f.text("Lblhorgain1000"), num(magValue(0, 3)));
+    QCOMPARE(f.text("Lblvertoff10"), num(magValue(3, 1)));
+    QCOMPARE(f.text("Txtvertgain"), num(magValue(2, 0)));
+    QVERIFY(f.isHidden("FraWaveAdj"));
+    QVERIFY(!f.isHidden("Frmvert"));
     QCOMPARE(enabledSet(*f.form), RangeTable);
 
     // Mode3 frees x10 again and shows the scan generator at the selected speed.
     f.enterMode(2);
-    QVERIFY(f.form->Optx10->isEnabled());
-    QCOMPARE(f.form->Lblhoroff100->text(), num(scanValue(1, 2, 4)));
-    QCOMPARE(f.form->Txthorgain->text(), num(scanValue(0, 0, 4)));
+    QVERIFY(f.isEnabled("Optx10"));
+    QCOMPARE(f.text("Lblhoroff100"), num(scanValue(1, 2, 4)));
+    QCOMPARE(f.text("Txthorgain"), num(scanValue(0, 0, 4)));
     QCOMPARE(enabledSet(*f.form), QStringList{});
 
     // Back in Mode1 the range options keep their state while hidden.
     f.enterMode(0);
     QCOMPARE(f.form->MagRange, int16_t{1});
-    QVERIFY(f.form->Optx1->isChecked());
+    QVERIFY(f.isChecked("Optx1"));
     f.enterMode(1);
-    QVERIFY(!f.form->Optx10->isEnabled());
+    QVERIFY(!f.isEnabled("Optx10"));
 }
 
 void TestForm2::mode1EntryAtPhoto1() {
@@ -445,7 +439,7 @@ void TestForm2::mode1EntryAtPhoto1() {
     // Photo2 enables both panels without a magnification test.
     f.mag = 5000;
     f.semProc(link::EV_MAGNIFICATION, 5000);
-    Fixture::pick(f.form->cmbscan, 4);
+    f.pick("cmbscan", 4);
     QCOMPARE(f.colctl.callTexts().last(), QStringLiteral("sem_SetScanSpeedEx(4)"));
     QCOMPARE(enabledSet(*f.form), Mode1Panels);
 }
@@ -488,7 +482,7 @@ void TestForm2::rangeSelectionCalls() {
     QRadioButton* options[] = {f.form->Optx1, f.form->Optx10, f.form->Optx100, f.form->Optx1000};
     // The mode entry leaves x1 selected; leave it for another range first.
     if (range == 0) {
-        f.form->Optx100->click();
+        f.click("Optx100");
         f.colctl.clearCalls();
     }
     f.mag = mag;
@@ -497,9 +491,9 @@ void TestForm2::rangeSelectionCalls() {
     options[range]->click();
     QCOMPARE(f.colctl.callTexts(), rangeCalls(mode, range, speed));
     QCOMPARE(f.form->MagRange, int16_t(range));
-    QCOMPARE(f.form->CmbMag->currentText(), num(mag));
+    QCOMPARE(f.text("CmbMag"), num(mag));
     QCOMPARE(f.form->CmbMag->itemText(0), larkspur::MagTable().rangeList(range).first());
-    QCOMPARE(f.form->Txtvertoff->text(),
+    QCOMPARE(f.text("Txtvertoff"),
              num(mode == 1 ? magValue(3, range) : scanValue(3, range, speed)));
     QCOMPARE(enabledSet(*f.form), enabled ? RangeTable : QStringList{});
     // A range change does not start the spin work values again.
@@ -568,11 +562,11 @@ void TestForm2::magnificationEventSetsText() {
     Fixture f;
     f.load();
     f.semProc(link::EV_MAGNIFICATION, 1000);
-    QCOMPARE(f.form->CmbMag->currentText(), QStringLiteral(" 1000"));
+    QCOMPARE(f.text("CmbMag"), QStringLiteral(" 1000"));
     // Other codes are not this window's.
     f.semProc(link::EV_SCAN_SPEED, 2);
     f.semProc(link::EV_WD, 100);
-    QCOMPARE(f.form->CmbMag->currentText(), QStringLiteral(" 1000"));
+    QCOMPARE(f.text("CmbMag"), QStringLiteral(" 1000"));
     QCOMPARE(f.form->cmbscan->currentIndex(), 4);
     QCOMPARE(f.colctl.callTexts(), QStringList{});
 }
@@ -588,11 +582,11 @@ void TestForm2::scanSpeedEventInMode1() {
     QCOMPARE(f.form->ScanSpeedIndex, int16_t{4});
 
     f.colctl.clearCalls();
-    const QString shown = f.form->TxtWaveHORgain->text();
+    const QString shown = f.text("TxtWaveHORgain");
     f.semProc(link::EV_SCAN_SPEED_INDEX, 3);
     QCOMPARE(enabledSet(*f.form), QStringList{});
     QCOMPARE(f.colctl.callTexts(), QStringList{"sem_SetScanSpeedEx(3)"});
-    QCOMPARE(f.form->TxtWaveHORgain->text(), shown);
+    QCOMPARE(f.text("TxtWaveHORgain"), shown);
 
     // The speed already shown is not sent back again.
     f.colctl.clearCalls();
@@ -605,7 +599,7 @@ void TestForm2::scanSpeedEventRefreshesRangeModes() {
     f.mag = 5000;
     f.load();
     f.enterMode(2);
-    f.form->Optx100->click();
+    f.click("Optx100");
     f.form->HorOffSpin = 9;
     f.colctl.clearCalls();
 
@@ -617,8 +611,8 @@ void TestForm2::scanSpeedEventRefreshesRangeModes() {
             expected << QString("sem_GetScan%1(%2, 1)").arg(q).arg(r);
     }
     QCOMPARE(f.colctl.callTexts(), expected);
-    QCOMPARE(f.form->Txthoroff->text(), num(scanValue(1, 2, 1)));
-    QCOMPARE(f.form->Lblvertgain1000->text(), num(scanValue(2, 3, 1)));
+    QCOMPARE(f.text("Txthoroff"), num(scanValue(1, 2, 1)));
+    QCOMPARE(f.text("Lblvertgain1000"), num(scanValue(2, 3, 1)));
     QCOMPARE(f.form->HorOffSpin, int16_t{0});
     QCOMPARE(enabledSet(*f.form), RangeTable);
 }
@@ -640,11 +634,11 @@ void TestForm2::scanSpeedEventOutsideListChangesNothing() {
 void TestForm2::statusEventsReachWindow() {
     Fixture f;
     f.load();
-    QVERIFY(f.server.waitForClients(1));
-    f.server.sendStat(link::EV_MAGNIFICATION, 1200);
-    f.server.sendStat(link::EV_SCAN_SPEED_INDEX, 2);
-    QTRY_COMPARE_WITH_TIMEOUT(f.form->cmbscan->currentIndex(), 2, 20000);
-    QCOMPARE(f.form->CmbMag->currentText(), QStringLiteral(" 1200"));
+    f.sendStatus(link::EV_MAGNIFICATION, 1200);
+    f.sendStatus(link::EV_SCAN_SPEED_INDEX, 2);
+    (void)QTest::qWaitFor([&] { return f.form->cmbscan->currentIndex() == 2; }, test::WaitTimeout);
+    QCOMPARE(f.form->cmbscan->currentIndex(), 2);
+    QCOMPARE(f.text("CmbMag"), QStringLiteral(" 1200"));
     QCOMPARE(f.colctl.callTexts(), QStringList{"sem_SetScanSpeedEx(2)"});
     QVERIFY(f.server.received().isEmpty());
 }
@@ -682,10 +676,10 @@ void TestForm2::chosenMagnification() {
     f.colctl.setResult("sem_SetMagAbs", result);
     const int index = f.form->CmbMag->findText("27");
     QVERIFY(index > 0);
-    Fixture::pick(f.form->CmbMag, index);
+    f.pick("CmbMag", index);
     QCOMPARE(f.colctl.callTexts(), QStringList{"sem_SetMagAbs(27)"});
     QCOMPARE(f.beep.count(), beeps);
-    QCOMPARE(f.form->CmbMag->currentText(), text);
+    QCOMPARE(f.text("CmbMag"), text);
     QCOMPARE(enabledSet(*f.form), enabled);
 }
 
@@ -695,16 +689,16 @@ void TestForm2::enterInMagnificationBoxSendsNothing() {
     // A typed magnification is never sent, even one the list offers: neither
     // on Enter nor when the box loses the focus.
     f.form->CmbMag->lineEdit()->clear();
-    QTest::keyClicks(f.form->CmbMag, "140");
-    QTest::keyClick(f.form->CmbMag, Qt::Key_Return);
+    f.type("CmbMag", "140");
+    f.pressEnter("CmbMag");
     QCOMPARE(f.colctl.callTexts(), QStringList{});
-    QTest::keyClick(f.form->CmbMag, Qt::Key_Backspace);
-    QTest::keyClick(f.form->CmbMag, Qt::Key_0);
+    f.key("CmbMag", Qt::Key_Backspace);
+    f.key("CmbMag", Qt::Key_0);
     QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(f.form->CmbMag, &focusOut);
     QCOMPARE(f.colctl.callTexts(), QStringList{});
     QCOMPARE(f.form->CmbMag->count(), 32);
-    QCOMPARE(f.form->CmbMag->currentText(), QStringLiteral("140"));
+    QCOMPARE(f.text("CmbMag"), QStringLiteral("140"));
     // Out of the range's bounds: no call, no beep.
     f.form->CmbMag->setCurrentIndex(0);
     f.form->CmbMag->setEditText("1400");
@@ -717,14 +711,14 @@ void TestForm2::scanSpeedChoice() {
     Fixture f;
     f.load();
     f.enterMode(2);
-    Fixture::pick(f.form->cmbscan, 1);
+    f.pick("cmbscan", 1);
     QCOMPARE(f.colctl.callTexts(), QStringList{"sem_SetScanSpeedEx(1)"});
     QCOMPARE(f.form->ScanSpeedIndex, int16_t{1});
     // No magnification test and no values read: those follow the event.
     QCOMPARE(enabledSet(*f.form), RangeTable);
     // Picking the shown entry again sends it again.
     f.colctl.clearCalls();
-    Fixture::pick(f.form->cmbscan, 1);
+    f.pick("cmbscan", 1);
     QCOMPARE(f.colctl.callTexts(), QStringList{"sem_SetScanSpeedEx(1)"});
 }
 
@@ -764,15 +758,15 @@ void TestForm2::presetAndCancel() {
     QCOMPARE(f.beep.count(), 0);
 
     f.colctl.clearCalls();
-    f.form->Txtvertgain->setText("77");
+    f.enter("Txtvertgain", "77");
     f.form->VertGainSpin = 5;
     f.form->Cmdcansel_Click();
     QCOMPARE(f.colctl.callTexts(), cancel);
     if (mode != 0) {
-        QCOMPARE(f.form->Txtvertgain->text(), num(mode == 1 ? magValue(2, 0) : scanValue(2, 0, 4)));
+        QCOMPARE(f.text("Txtvertgain"), num(mode == 1 ? magValue(2, 0) : scanValue(2, 0, 4)));
         QCOMPARE(f.form->VertGainSpin, int16_t{0});
     } else {
-        QCOMPARE(f.form->Txtvertgain->text(), QStringLiteral("77"));
+        QCOMPARE(f.text("Txtvertgain"), QStringLiteral("77"));
     }
 }
 
@@ -810,26 +804,26 @@ void TestForm2::mode1Cancel() {
     // A value is shown as it comes: a blank before 0, a minus before -3.
     f.colctl.setHandler("sem_GetMagVertGain", [](const auto&) { return 0.0; });
     f.colctl.setHandler("sem_GetMagVertOffset", [](const auto&) { return -3.0; });
-    f.form->CmdMagCAN->click();
+    f.click("CmdMagCAN");
     QCOMPARE(f.colctl.callTexts(), (QStringList{"sem_CancelLarkspurAdjData(1)",
                                                 "sem_GetMagVertGain(1)", "sem_GetMagVertOffset(1)",
                                                 "sem_GetMagHorGain(1)", "sem_GetMagHorOffset(1)"}));
-    QCOMPARE(f.form->TxtMagHORoff->text(), num(magValue(1, 1)));
-    QCOMPARE(f.form->TxtMagVERTgain->text(), QStringLiteral(" 0"));
-    QCOMPARE(f.form->TxtMagVERToff->text(), QStringLiteral("-3"));
+    QCOMPARE(f.text("TxtMagHORoff"), num(magValue(1, 1)));
+    QCOMPARE(f.text("TxtMagVERTgain"), QStringLiteral(" 0"));
+    QCOMPARE(f.text("TxtMagVERToff"), QStringLiteral("-3"));
     QCOMPARE(f.form->HorGainSpin, int16_t{0});
     QCOMPARE(f.form->VertOffSpin, int16_t{0});
 
     // The scan generator's values are read back at the list's speed.
     f.colctl.clearCalls();
     f.form->ScanSpeedIndex = 2;
-    f.form->TxtWaveVERTgain->setText("x");
-    f.form->CmdWaveCAN->click();
+    f.enter("TxtWaveVERTgain", "x");
+    f.click("CmdWaveCAN");
     QCOMPARE(f.colctl.callTexts(),
              (QStringList{"sem_CancelLarkspurAdjData(0)", "sem_GetScanVertGain(1, 2)",
                           "sem_GetScanVertOffset(1, 2)", "sem_GetScanHorGain(1, 2)",
                           "sem_GetScanHorOffset(1, 2)"}));
-    QCOMPARE(f.form->TxtWaveVERTgain->text(), num(scanValue(2, 1, 2)));
+    QCOMPARE(f.text("TxtWaveVERTgain"), num(scanValue(2, 1, 2)));
 }
 
 void TestForm2::cancelThatCannotBeCalledRefreshesNothing() {
@@ -838,23 +832,23 @@ void TestForm2::cancelThatCannotBeCalledRefreshesNothing() {
     f.load();
     f.enterMode(1);
     f.colctl.setUnbound("sem_CancelLarkspurAdjData");
-    f.form->Txthorgain->setText("9");
-    f.form->Cmdcansel->click();
+    f.enter("Txthorgain", "9");
+    f.click("Cmdcansel");
     QCOMPARE(f.colctl.callTexts(), QStringList{"sem_CancelLarkspurAdjData(1)"});
-    QCOMPARE(f.form->Txthorgain->text(), QStringLiteral("9"));
+    QCOMPARE(f.text("Txthorgain"), QStringLiteral("9"));
 }
 
 void TestForm2::scanResetAndAdjust() {
     Fixture f;
     f.load();
     f.speed = 2;
-    f.form->Cmdscanreset->click();
+    f.click("Cmdscanreset");
     QCOMPARE(f.colctl.callTexts(), (QStringList{"sem_GetScanSpeedEx()", "sem_SetScanSpeedEx(2)"}));
     // Nothing on the window changes until the instrument reports the speed.
     QCOMPARE(f.form->cmbscan->currentIndex(), 4);
     QCOMPARE(f.form->ScanSpeedIndex, int16_t{4});
     f.colctl.clearCalls();
-    f.form->Magmode->click();
+    f.click("Magmode");
     QCOMPARE(f.colctl.callTexts(), QStringList{"sem_SetLarkspurAdjPresetMode()"});
 }
 
@@ -991,15 +985,15 @@ void TestForm2::enterInBox() {
     f.form->FraMagAdj->setEnabled(true);
     f.form->FraWaveAdj->setEnabled(true);
     f.colctl.clearCalls();
-    auto* edit = f.find<QLineEdit>(box);
-    QVERIFY(edit && edit->isEnabled());
+    auto* edit = &f.control<QLineEdit>(box);
+    QVERIFY(f.isEnabled(box));
     for (QLabel* l : f.form->findChildren<QLabel*>(QRegularExpression("^Lbl")))
         l->setText("-");
     f.form->HorGainSpin = f.form->HorOffSpin = f.form->VertGainSpin = f.form->VertOffSpin = 9;
 
-    edit->setText(typed);
-    QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(edit->text(), shown);
+    f.enter(box, typed);
+    f.pressEnter(box);
+    QCOMPARE(f.text(box), shown);
     QCOMPARE(f.colctl.callTexts(), (QStringList{set, read}));
     QCOMPARE(f.beep.count(), 0);
     // Only the quantity's work value starts again from 0.
@@ -1030,7 +1024,7 @@ void TestForm2::enterRefused() {
     f.mag = 2000;
     f.load();
     f.enterMode(1);
-    f.form->Optx100->click();
+    f.click("Optx100");
     f.form->Lblhorgain100->setText("old");
     f.form->HorGainSpin = 9;
     f.colctl.clearCalls();
@@ -1039,12 +1033,12 @@ void TestForm2::enterRefused() {
     else
         f.colctl.setUnbound("sem_SetMagHorGainAbs");
 
-    f.form->Txthorgain->setText("300");
-    QTest::keyClick(f.form->Txthorgain, Qt::Key_Enter);
+    f.enter("Txthorgain", "300");
+    f.key("Txthorgain", Qt::Key_Enter);
     QCOMPARE(f.colctl.callTexts(), QStringList{"sem_SetMagHorGainAbs(255)"});
     QCOMPARE(f.beep.count(), 1);
-    QCOMPARE(f.form->Txthorgain->text(), QStringLiteral("255"));
-    QCOMPARE(f.form->Lblhorgain100->text(), QStringLiteral("old"));
+    QCOMPARE(f.text("Txthorgain"), QStringLiteral("255"));
+    QCOMPARE(f.text("Lblhorgain100"), QStringLiteral("old"));
     QCOMPARE(f.form->HorGainSpin, int16_t{9});
 
     // A refused step beeps the same way and keeps the stepped text.
@@ -1053,11 +1047,11 @@ void TestForm2::enterRefused() {
         f.colctl.setResult("sem_SetMagHorGainRel", result);
     else
         f.colctl.setUnbound("sem_SetMagHorGainRel");
-    f.form->updHorgain->downButton()->click();
+    f.stepDown("updHorgain");
     QCOMPARE(f.colctl.callTexts(), QStringList{"sem_SetMagHorGainRel(-1)"});
     QCOMPARE(f.beep.count(), 2);
-    QCOMPARE(f.form->Txthorgain->text(), QStringLiteral(" 254"));
-    QCOMPARE(f.form->Lblhorgain100->text(), QStringLiteral("old"));
+    QCOMPARE(f.text("Txthorgain"), QStringLiteral(" 254"));
+    QCOMPARE(f.text("Lblhorgain100"), QStringLiteral("old"));
 }
 
 void TestForm2::otherKeysAndMode1SendNothing() {
@@ -1065,7 +1059,7 @@ void TestForm2::otherKeysAndMode1SendNothing() {
     f.load();
     f.enterMode(1);
     f.form->Frmhor->setEnabled(true);
-    QTest::keyClicks(f.form->Txthoroff, "12");
+    f.type("Txthoroff", "12");
     QCOMPARE(f.colctl.callTexts(), QStringList{});
 
     // In Mode1 the main boxes and spin buttons send nothing.
@@ -1176,8 +1170,8 @@ void TestForm2::spinStep() {
     f.speed = mode == 2 ? 0 : 4;
     f.load();
     f.enterMode(mode);
-    auto* updown = f.find<platform::UpDown>(spin);
-    QVERIFY(updown && updown->isEnabled());
+    auto* updown = &f.control<platform::UpDown>(spin);
+    QVERIFY(f.isEnabled(spin));
     const auto& entry = *std::find_if(f.form->entries().begin(), f.form->entries().end(),
                                       [&](const auto& e) { return e.spin == updown; });
     for (QLabel* l : f.form->findChildren<QLabel*>(QRegularExpression("^Lbl")))
@@ -1185,13 +1179,16 @@ void TestForm2::spinStep() {
     entry.box->setText(before);
     f.colctl.clearCalls();
 
-    (up ? updown->upButton() : updown->downButton())->click();
+    if (up)
+        f.stepUp(spin);
+    else
+        f.stepDown(spin);
     QCOMPARE(entry.box->text(), shown);
     QCOMPARE(f.colctl.callTexts(), (QStringList{step, read}));
     QCOMPARE(f.beep.count(), 0);
     for (QLabel* l : f.form->findChildren<QLabel*>(QRegularExpression("^Lbl")))
         QCOMPARE(l->text(), l->objectName() == label ? shown : QStringLiteral("-"));
-    QCOMPARE(updown->value(), up ? 1 : 0);
+    QCOMPARE(f.value(spin), up ? 1 : 0);
 }
 
 void TestForm2::spinWorkValueSharedByQuantity() {
@@ -1199,23 +1196,23 @@ void TestForm2::spinWorkValueSharedByQuantity() {
     f.load();
     // A step the box cannot give (40000 + 1 does not fit 16 bits) shows the
     // quantity's last work value, from whichever spin button of it.
-    f.form->TxtWaveHORgain->setText("57");
-    f.form->updWaveHORgain->upButton()->click();
+    f.enter("TxtWaveHORgain", "57");
+    f.stepUp("updWaveHORgain");
     QCOMPARE(f.form->HorGainSpin, int16_t{58});
-    f.form->TxtMagHORgain->setText("40000");
-    f.form->updMagHORgain->upButton()->click();
-    QCOMPARE(f.form->TxtMagHORgain->text(), QStringLiteral(" 58"));
+    f.enter("TxtMagHORgain", "40000");
+    f.stepUp("updMagHORgain");
+    QCOMPARE(f.text("TxtMagHORgain"), QStringLiteral(" 58"));
     // ... limited at the top for an up step.
     f.form->HorGainSpin = 300;
-    f.form->TxtMagHORgain->setText("40000");
-    f.form->updMagHORgain->upButton()->click();
-    QCOMPARE(f.form->TxtMagHORgain->text(), QStringLiteral(" 255"));
+    f.enter("TxtMagHORgain", "40000");
+    f.stepUp("updMagHORgain");
+    QCOMPARE(f.text("TxtMagHORgain"), QStringLiteral(" 255"));
     // After an accepted Enter the work value is 0.
-    f.form->TxtMagHORgain->setText("20");
-    QTest::keyClick(f.form->TxtMagHORgain, Qt::Key_Return);
-    f.form->TxtMagHORgain->setText("-40000");
-    f.form->updMagHORgain->downButton()->click();
-    QCOMPARE(f.form->TxtMagHORgain->text(), QStringLiteral(" 0"));
+    f.enter("TxtMagHORgain", "20");
+    f.pressEnter("TxtMagHORgain");
+    f.enter("TxtMagHORgain", "-40000");
+    f.stepDown("updMagHORgain");
+    QCOMPARE(f.text("TxtMagHORgain"), QStringLiteral(" 0"));
     QCOMPARE(f.colctl.callTexts("sem_SetMagHorGainRel"),
              (QStringList{"sem_SetMagHorGainRel(1)", "sem_SetMagHorGainRel(1)",
                           "sem_SetMagHorGainRel(-1)"}));

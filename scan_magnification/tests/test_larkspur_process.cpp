@@ -38,15 +38,21 @@ void TestLarkspurProcess::runsAgainstStandIn() {
 
     // The start enters the adjustment mode, connects to the status service
     // and selects Mode1.
-    QTRY_COMPARE_WITH_TIMEOUT(adjustmentMode(standIn), std::optional<qint64>(1), Timeout);
+    (void)QTest::qWaitFor([&] { return adjustmentMode(standIn) == std::optional<qint64>(1); },
+                          Timeout);
+    QCOMPARE(adjustmentMode(standIn), std::optional<qint64>(1));
     QVERIFY(standIn.waitForClients(1, Timeout));
-    QTRY_COMPARE_WITH_TIMEOUT(larkspur.isChecked(QStringLiteral("Optmode1")), true, Timeout);
+    (void)QTest::qWaitFor([&] { return larkspur.isChecked(QStringLiteral("Optmode1")) == true; },
+                          Timeout);
+    QCOMPARE(larkspur.isChecked(QStringLiteral("Optmode1")), true);
 
     // The scan speed reported by the instrument reaches the window, which
     // enables the Mode1 panels at Photo2 within the x10 range.
     QVERIFY(standIn.set(QStringLiteral("Mag"), 1000));
     QVERIFY(standIn.set(QStringLiteral("ScanSpeedEx"), 4));
-    QTRY_COMPARE_WITH_TIMEOUT(larkspur.isEnabled(QStringLiteral("FraMagAdj")), true, Timeout);
+    (void)QTest::qWaitFor([&] { return larkspur.isEnabled(QStringLiteral("FraMagAdj")) == true; },
+                          Timeout);
+    QCOMPARE(larkspur.isEnabled(QStringLiteral("FraMagAdj")), true);
     QCOMPARE(larkspur.text(QStringLiteral("CmbMag")), QStringLiteral(" 1000"));
 
     // An entry changes the instrument's value; the program reads it back.
@@ -63,8 +69,10 @@ void TestLarkspurProcess::runsAgainstStandIn() {
 
     // A magnification event reaches the window.
     QVERIFY(standIn.set(QStringLiteral("Mag"), 5000));
-    QTRY_COMPARE_WITH_TIMEOUT(larkspur.text(QStringLiteral("CmbMag")), QStringLiteral(" 5000"),
-                              Timeout);
+    (void)QTest::qWaitFor(
+        [&] { return larkspur.text(QStringLiteral("CmbMag")) == QStringLiteral(" 5000"); },
+        Timeout);
+    QCOMPARE(larkspur.text(QStringLiteral("CmbMag")), QStringLiteral(" 5000"));
     QCOMPARE(larkspur.isEnabled(QStringLiteral("FraMagAdj")), false);
 
     // A second start ends at once, without touching the instrument.

@@ -55,27 +55,33 @@ private slots:
 
         // A typed value reaches the instrument.
         QVERIFY(bracken.enter(QStringLiteral("txtOL(1)"), QStringLiteral("2100")));
-        QTRY_COMPARE_WITH_TIMEOUT(standIn.get(QStringLiteral("OLFine")),
-                                  std::optional<qint64>(2100), Timeout);
+        (void)QTest::qWaitFor(
+            [&] { return standIn.get(QStringLiteral("OLFine")) == std::optional<qint64>(2100); },
+            Timeout);
+        QCOMPARE(standIn.get(QStringLiteral("OLFine")), std::optional<qint64>(2100));
 
         // A change in the instrument reaches the open panel.
         QVERIFY(standIn.set(QStringLiteral("OLCrs"), 1300));
-        QTRY_COMPARE_WITH_TIMEOUT(bracken.text(QStringLiteral("txtOL(0)")), QStringLiteral("1300"),
-                                  Timeout);
+        (void)QTest::qWaitFor(
+            [&] { return bracken.text(QStringLiteral("txtOL(0)")) == QStringLiteral("1300"); },
+            Timeout);
+        QCOMPARE(bracken.text(QStringLiteral("txtOL(0)")), QStringLiteral("1300"));
 
         // Exit with the Z-sensor panel open stops its reports, once.
         QVERIFY(bracken.trigger(QStringLiteral("mnuT_Z")));
         QCOMPARE(standIn.calls(QStringLiteral("sem_ReqZsensorAD")).size(), 1);
         const std::optional<qint64> z = standIn.get(QStringLiteral("Zsensor"));
         QVERIFY(z);
-        QTRY_COMPARE_WITH_TIMEOUT(bracken.text(QStringLiteral("lblZ")), QString::number(*z),
-                                  Timeout);
+        (void)QTest::qWaitFor(
+            [&] { return bracken.text(QStringLiteral("lblZ")) == QString::number(*z); }, Timeout);
+        QCOMPARE(bracken.text(QStringLiteral("lblZ")), QString::number(*z));
         QVERIFY(bracken.trigger(QStringLiteral("mnuF_Exit")));
         QVERIFY(bracken.process().waitForFinished(Timeout));
         QCOMPARE(bracken.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(bracken.process().exitCode(), 0);
         QCOMPARE(standIn.calls(QStringLiteral("sem_StopZsensorAD")).size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(standIn.clientCount(), 0, Timeout);
+        (void)QTest::qWaitFor([&] { return standIn.clientCount() == 0; }, Timeout);
+        QCOMPARE(standIn.clientCount(), 0);
     }
 };
 

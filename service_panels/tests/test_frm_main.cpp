@@ -1,35 +1,40 @@
 // The menu window with the fake library: its Tools items open and close the
 // panels, and its unload closes the open ones before the program ends.
-#include "panel_fixture.h"
+#include "platform/controls.h"
+#include "platform/placement.h"
 #include "service_panels/frm_main.h"
+#include "tests/support/window_fixture.h"
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
+#include <QTest>
 
 using namespace halvorn;
 using namespace halvorn::service_panels;
-using namespace halvorn::service_panels::testing;
+using test::WaitTimeout;
 
 namespace {
 
-constexpr int Timeout = 20000;
-
-struct MenuFixture : PanelFixture {
-    frmMain menu{WindowFixture::services()};
+// The menu window, loaded and shown, driven by the fixture.
+struct MenuFixture : test::WindowFixture {
+    frmMain menu{services()};
 
     MenuFixture() {
+        drive(menu);
         menu.Form_Load();
         menu.show();
     }
 
-    QAction* item(const QString& name) { return menu.findChild<QAction*>(name); }
+    QAction* item(const QString& name) { return &control<QAction>(name); }
 
-    ServicePanel* click(const QString& name) {
-        QAction* action = item(name);
-        action->trigger();
-        return menu.panel(action);
+    // Clicks a Tools item; the panel it opened, if any.
+    ServicePanel* open(const QString& name) {
+        click(name);
+        return menu.panel(item(name));
     }
 };
 
@@ -116,7 +121,7 @@ private slots:
 
         MenuFixture f;
         QAction* action = f.item(item);
-        QPointer<ServicePanel> p = f.click(item);
+        QPointer<ServicePanel> p = f.open(item);
         QVERIFY(p);
         QCOMPARE(p->objectName(), panel);
         QVERIFY(p->isVisible());
@@ -124,17 +129,18 @@ private slots:
         QVERIFY(action->isChecked());
         QVERIFY(f.menu.openFlags().*p->panelDesign().openFlag);
         QCOMPARE(f.colctl.callCount(getter), 1);
-        QVERIFY(f.server.waitForClients(1, Timeout));
+        QVERIFY(f.server.waitForClients(1, WaitTimeout));
 
-        action->trigger();
+        f.click(item);
         QVERIFY(!action->isChecked());
         QVERIFY(!(f.menu.openFlags().*p->panelDesign().openFlag));
-        runDeferredDeletes();
+        f.runDeferredDeletes();
         QVERIFY(!p);
-        QTRY_COMPARE_WITH_TIMEOUT(f.server.clientCount(), 0, Timeout);
+        (void)QTest::qWaitFor([&] { return f.server.clientCount() == 0; }, WaitTimeout);
+        QCOMPARE(f.server.clientCount(), 0);
 
         // Opened again: a fresh window that loads again.
-        QPointer<ServicePanel> again = f.click(item);
+        QPointer<ServicePanel> again = f.open(item);
         QVERIFY(again && again->isLoaded());
         QVERIFY(action->isChecked());
         QCOMPARE(f.colctl.callCount(getter), 2);
@@ -142,14 +148,14 @@ private slots:
 
     void closeBoxUnchecksSoTheNextClickOpens() {
         MenuFixture f;
-        QPointer<ServicePanel> p = f.click(QStringLiteral("mnuT_Gun"));
+        QPointer<ServicePanel> p = f.open(QStringLiteral("mnuT_Gun"));
         QVERIFY(p->close());
         QVERIFY(!f.menu.mnuT_Gun->isChecked());
         QVERIFY(!f.menu.openFlags().OpenGun);
-        runDeferredDeletes();
+        f.runDeferredDeletes();
         QVERIFY(!p);
 
-        QPointer<ServicePanel> again = f.click(QStringLiteral("mnuT_Gun"));
+        QPointer<ServicePanel> again = f.open(QStringLiteral("mnuT_Gun"));
         QVERIFY(again && again->isVisible());
         QVERIFY(f.menu.mnuT_Gun->isChecked());
         QVERIFY(f.menu.openFlags().OpenGun);
@@ -159,26 +165,26 @@ private slots:
         MenuFixture f;
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         for (QAction* a : f.menu.mnuTools->actions()) {
-            ServicePanel* p = f.click(a->objectName());
+            ServicePanel* p = f.open(a->objectName());
             QVERIFY(a->isChecked());
             QCOMPARE(p->frameGeometry().bottomRight(), screen.bottomRight());
         }
-        QVERIFY(f.server.waitForClients(9, Timeout));
+        QVERIFY(f.server.waitForClients(9, WaitTimeout));
     }
 
     // Exit closes the open panels; the Z-sensor panel stops the reports once.
     void exitClosesTheOpenPanels() {
         MenuFixture f;
-        QPointer<ServicePanel> ol = f.click(QStringLiteral("mnuT_OL"));
-        QPointer<ServicePanel> z = f.click(QStringLiteral("mnuT_Z"));
-        QPointer<ServicePanel> shift = f.click(QStringLiteral("mnuT_FShift"));
-        QPointer<ServicePanel> closed = f.click(QStringLiteral("mnuT_CL"));
+        QPointer<ServicePanel> ol = f.open(QStringLiteral("mnuT_OL"));
+        QPointer<ServicePanel> z = f.open(QStringLiteral("mnuT_Z"));
+        QPointer<ServicePanel> shift = f.open(QStringLiteral("mnuT_FShift"));
+        QPointer<ServicePanel> closed = f.open(QStringLiteral("mnuT_CL"));
         closed->close();
         f.colctl.clearCalls();
 
-        f.menu.mnuF_Exit->trigger();
+        f.click("mnuF_Exit");
 
-        QVERIFY(!f.menu.isVisible());
+        QVERIFY(!f.isVisible("frmMain"));
         QCOMPARE(f.colctl.callTexts(), QStringList{"sem_StopZsensorAD()"});
         for (ServicePanel* p : {ol.data(), z.data(), shift.data()})
             QVERIFY(p->isUnloaded());
@@ -187,7 +193,7 @@ private slots:
         for (QAction* a : f.menu.mnuTools->actions())
             QVERIFY(!a->isChecked());
 
-        runDeferredDeletes();
+        f.runDeferredDeletes();
         QVERIFY(!ol && !z && !shift && !closed);
         QCOMPARE(f.colctl.callCount(QStringLiteral("sem_StopZsensorAD")), 1);
     }
@@ -198,7 +204,7 @@ private slots:
         MenuFixture f;
         const QList<QAction*> items = f.menu.mnuTools->actions();
         for (auto it = items.crbegin(); it != items.crend(); ++it)
-            f.click((*it)->objectName());
+            f.open((*it)->objectName());
         QStringList unloaded;
         for (QAction* a : items)
             connect(a, &QAction::toggled, this, [&unloaded, a](bool checked) {
@@ -206,7 +212,7 @@ private slots:
                     unloaded << a->objectName();
             });
 
-        f.menu.mnuF_Exit->trigger();
+        f.click("mnuF_Exit");
 
         QCOMPARE(unloaded, (QStringList{"mnuT_OL", "mnuT_CL", "mnuT_Stigma", "mnuT_AFC", "mnuT_Gun",
                                         "mnuT_LC", "mnuT_Tone", "mnuT_Z", "mnuT_FShift"}));
@@ -217,12 +223,13 @@ private slots:
 
     // Ending the program destroys what is left without further steps.
     void destroyingTheMenuDestroysThePanels() {
-        PanelFixture f;
+        test::WindowFixture f;
         QPointer<ServicePanel> z;
         {
-            frmMain menu(f.WindowFixture::services());
+            frmMain menu(f.services());
+            f.drive(menu);
             menu.Form_Load();
-            menu.mnuT_Z->trigger();
+            f.click("mnuT_Z");
             z = menu.panel(menu.mnuT_Z);
             QVERIFY(z);
         }
@@ -242,8 +249,8 @@ private slots:
         QFETCH(bool, spin);
 
         MenuFixture f;
-        QPointer<ServicePanel> z = f.click(QStringLiteral("mnuT_Z"));
-        QPointer<ServicePanel> tone = f.click(QStringLiteral("mnuT_Tone"));
+        QPointer<ServicePanel> z = f.open(QStringLiteral("mnuT_Z"));
+        QPointer<ServicePanel> tone = f.open(QStringLiteral("mnuT_Tone"));
         f.colctl.clearCalls();
         const QString setter = spin ? "sem_SetContRel" : "sem_SetContAbs";
         f.colctl.setHandler(setter, [&](const auto&) {
@@ -251,30 +258,27 @@ private slots:
                 qApp,
                 [&f] {
                     f.menu.close();
-                    runDeferredDeletes();
+                    f.runDeferredDeletes();
                 },
                 Qt::QueuedConnection);
             return std::optional<double>(0);
         });
 
-        if (spin)
-            tone->findChild<platform::UpDown*>(QStringLiteral("updCont"))->upButton()->click();
-        else
-            pressEnterIn(tone->findChild<QLineEdit*>(QStringLiteral("txtTone(0)")));
+        f.drive(*tone);
+        if (spin) {
+            f.stepUp("updCont");
+        } else {
+            f.enter("txtTone(0)", QStringLiteral("5"));
+            f.pressEnter("txtTone(0)");
+        }
 
         QCOMPARE(
             f.colctl.callTexts(),
             (QStringList{spin ? "sem_SetContRel(1)" : "sem_SetContAbs(5)", "sem_StopZsensorAD()"}));
         QCOMPARE(f.beep.count(), 1);
         QVERIFY(!f.menu.openFlags().OpenTone && !f.menu.openFlags().OpenZSensor);
-        runDeferredDeletes();
+        f.runDeferredDeletes();
         QVERIFY(!z && !tone);
-    }
-
-private:
-    static void pressEnterIn(QLineEdit* box) {
-        box->setText(QStringLiteral("5"));
-        QTest::keyClick(box, Qt::Key_Return);
     }
 };
 

@@ -1,22 +1,80 @@
 // The nine service panels with the fake library: what each load reads, where
 // each status code goes, and how value boxes, spin buttons, sliders and the
 // high-tension button talk to the instrument.
-#include "panel_fixture.h"
-#include "platform/controls.h"
 #include "link/form_status_receiver.h"
+#include "platform/controls.h"
+#include "platform/placement.h"
+#include "service_panels/panels.h"
+#include "tests/support/window_fixture.h"
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
+#include <memory>
 
 using namespace halvorn;
 using namespace halvorn::service_panels;
-using namespace halvorn::service_panels::testing;
+using test::WaitTimeout;
 
 namespace {
 
-constexpr int Timeout = 20000;
+// The window fixture with the open flags the panels share; it drives the
+// panel it made last.
+struct Fixture : test::WindowFixture {
+    OpenFlags flags;
+
+    PanelServices panelServices() { return {services(), flags}; }
+
+    // A panel by its window name, not yet loaded.
+    ServicePanel* create(const QString& name, QAction* toolsItem = nullptr) {
+        ServicePanel* panel = make(name, panelServices(), toolsItem);
+        if (!panel)
+            QTest::qFail(qPrintable(QStringLiteral("no panel named ") + name), __FILE__, __LINE__);
+        else
+            drive(*panel);
+        return panel;
+    }
+
+    // Loaded and shown, as the menu window opens it.
+    ServicePanel* open(const QString& name) {
+        ServicePanel* panel = create(name);
+        if (panel) {
+            panel->Form_Load();
+            panel->show();
+        }
+        return panel;
+    }
+
+    static ServicePanel* make(const QString& name, const PanelServices& s, QAction* toolsItem) {
+        if (name == u"frmOL")
+            return new frmOL(s, toolsItem);
+        if (name == u"frmCL")
+            return new frmCL(s, toolsItem);
+        if (name == u"frmGun")
+            return new frmGun(s, toolsItem);
+        if (name == u"frmLC")
+            return new frmLC(s, toolsItem);
+        if (name == u"frmStigma")
+            return new frmStigma(s, toolsItem);
+        if (name == u"frmFShift")
+            return new frmFShift(s, toolsItem);
+        if (name == u"frmTone")
+            return new frmTone(s, toolsItem);
+        if (name == u"frmAFC")
+            return new frmAFC(s, toolsItem);
+        if (name == u"frmZSensor")
+            return new frmZSensor(s, toolsItem);
+        return nullptr;
+    }
+};
+
+// Destroys a panel that was never closed; a closed one destroys itself.
+using PanelPtr = std::unique_ptr<ServicePanel>;
 
 // "name=value" settings of the fake library's results.
 void setResults(test::FakeColctl& colctl, const QStringList& results) {
@@ -50,16 +108,11 @@ void fillAll(const QWidget& panel, const QString& text) {
 }
 
 // name -> text of every value control
-QMap<QString, QString> texts(const QWidget& panel) {
+QMap<QString, QString> texts(const test::WindowDriver& window) {
     QMap<QString, QString> out;
-    for (QWidget* w : valueControls(panel))
-        out[w->objectName()] = textOf(&panel, w->objectName());
+    for (QWidget* w : valueControls(window.window()))
+        out[w->objectName()] = window.text(w->objectName());
     return out;
-}
-
-void pressEnter(QLineEdit* box, const QString& typed) {
-    box->setText(typed);
-    QTest::keyClick(box, Qt::Key_Return);
 }
 
 } // namespace
@@ -151,7 +204,7 @@ private slots:
         QFETCH(QStringList, calls);
         QFETCH(QStringList, shown);
 
-        PanelFixture f;
+        Fixture f;
         setResults(f.colctl, results);
         setUnbound(f.colctl, unbound);
         PanelPtr p(f.create(panel));
@@ -162,7 +215,7 @@ private slots:
         QCOMPARE(f.colctl.callTexts(), calls);
         for (const QString& s : shown) {
             const QString name = s.section(u'=', 0, 0);
-            QCOMPARE(textOf(p.get(), name), s.section(u'=', 1));
+            QCOMPARE(f.text(name), s.section(u'=', 1));
         }
         QCOMPARE(f.beep.count(), 0);
         QVERIFY(f.flags.*p->panelDesign().openFlag);
@@ -170,7 +223,7 @@ private slots:
     }
 
     void loadPlacesThePanel() {
-        PanelFixture f;
+        Fixture f;
         PanelPtr ol(f.open(QStringLiteral("frmOL")));
         PanelPtr afc(f.open(QStringLiteral("frmAFC")));
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -187,7 +240,7 @@ private slots:
 
     // Only in the normal state, and only a window larger than its design.
     void resizeKeepsTheDesignSizeAsLimit() {
-        PanelFixture f;
+        Fixture f;
         PanelPtr p(f.open(QStringLiteral("frmGun")));
         const QSize design = p->size();
         p->resize(design + QSize(40, 30));
@@ -199,7 +252,7 @@ private slots:
     }
 
     void panelWithoutServiceStillLoads() {
-        PanelFixture f;
+        Fixture f;
         f.server.stopListening();
         quint16 closedPort = 0;
         {
@@ -208,16 +261,18 @@ private slots:
             closedPort = gone.port();
         }
         f.colctl.setResult(QStringLiteral("sem_GetAfc"), 99);
-        PanelServices s = f.services();
+        PanelServices s = f.panelServices();
         s.window.status.port = closedPort;
         PanelPtr p(new frmAFC(s));
+        f.drive(*p);
         p->Form_Load();
-        QCOMPARE(textOf(p.get(), QStringLiteral("txtAFC")), QStringLiteral("99"));
+        QCOMPARE(f.text("txtAFC"), QStringLiteral("99"));
         // The socket's own report, once; the panel goes on.
-        QTRY_COMPARE_WITH_TIMEOUT(f.boxes.count(), 1, Timeout);
+        (void)QTest::qWaitFor([&] { return f.boxes.count() >= 1; }, WaitTimeout);
+        QCOMPARE(f.boxes.count(), 1);
         QVERIFY(!p->isUnloaded());
-        sendEvent(*p, 112, 5);
-        QCOMPARE(textOf(p.get(), QStringLiteral("txtAFC")), QStringLiteral("5"));
+        f.semProc(112, 5);
+        QCOMPARE(f.text("txtAFC"), QStringLiteral("5"));
     }
 
     // ---- status events ------------------------------------------------------
@@ -311,41 +366,44 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, text);
 
-        PanelFixture f;
+        Fixture f;
         PanelPtr p(f.create(panel));
         p->Form_Load();
         fillAll(*p, QStringLiteral("x"));
-        QMap<QString, QString> expected = texts(*p);
+        QMap<QString, QString> expected = texts(f);
         if (!control.isEmpty()) {
             QVERIFY(expected.contains(control));
             expected[control] = text;
         }
         f.colctl.clearCalls();
 
-        sendEvent(*p, int16_t(code), value);
+        f.semProc(int16_t(code), value);
 
-        QCOMPARE(texts(*p), expected);
+        QCOMPARE(texts(f), expected);
         QCOMPARE(f.colctl.callTexts(), QStringList{});
         QCOMPARE(f.beep.count(), 0);
     }
 
     // The panels follow the instrument over connections of their own.
     void eachPanelFollowsItsOwnConnection() {
-        PanelFixture f;
+        Fixture f;
         test::StatusServer other;
         QVERIFY(other.listen());
         PanelPtr a(f.open(QStringLiteral("frmOL")));
-        PanelServices s = f.services();
+        PanelServices s = f.panelServices();
         s.window.status.port = other.port();
         PanelPtr b(new frmOL(s));
+        const test::WindowDriver second(*b);
         b->Form_Load();
-        QVERIFY(f.server.waitForClients(1, Timeout));
-        QVERIFY(other.waitForClients(1, Timeout));
+        QVERIFY(other.waitForClients(1, WaitTimeout));
 
-        f.server.sendStat(50, 111);
+        f.sendStatus(50, 111);
         other.sendStat(50, 222);
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(a.get(), "txtOL(0)"), QStringLiteral("111"), Timeout);
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(b.get(), "txtOL(0)"), QStringLiteral("222"), Timeout);
+        (void)QTest::qWaitFor(
+            [&] { return f.text("txtOL(0)") == u"111" && second.text("txtOL(0)") == u"222"; },
+            WaitTimeout);
+        QCOMPARE(f.text("txtOL(0)"), QStringLiteral("111"));
+        QCOMPARE(second.text("txtOL(0)"), QStringLiteral("222"));
         QVERIFY(f.server.received().isEmpty());
     }
 
@@ -494,23 +552,22 @@ private slots:
         QFETCH(int, beeps);
         QFETCH(QString, shown);
 
-        PanelFixture f;
+        Fixture f;
         PanelPtr p(f.open(panel));
         setResults(f.colctl, results);
         setUnbound(f.colctl, unbound);
         f.colctl.clearCalls();
-        auto* edit = p->findChild<QLineEdit*>(box);
-        QVERIFY(edit);
 
         // Other keys only edit the box.
-        edit->clear();
-        QTest::keyClicks(edit, QStringLiteral("12"));
+        f.enter(box, QString());
+        f.type(box, QStringLiteral("12"));
         QCOMPARE(f.colctl.callTexts(), QStringList{});
 
-        pressEnter(edit, typed);
+        f.enter(box, typed);
+        f.pressEnter(box);
         QCOMPARE(f.colctl.callTexts(), calls);
         QCOMPARE(f.beep.count(), beeps);
-        QCOMPARE(edit->text(), shown);
+        QCOMPARE(f.text(box), shown);
     }
 
     // Pending events run between the setter and the test of its result: a
@@ -527,23 +584,23 @@ private slots:
         QFETCH(int, setterResult);
         QFETCH(QString, shown);
 
-        PanelFixture f;
+        Fixture f;
         PanelPtr p(f.open(QStringLiteral("frmOL")));
         f.colctl.setResult(QStringLiteral("sem_GetOLCrs"), 55);
         QPointer<ServicePanel> panel = p.get();
         f.colctl.setHandler(QStringLiteral("sem_SetOLCrsAbs"), [&](const auto&) {
             QMetaObject::invokeMethod(
                 qApp,
-                [panel] {
+                [panel, &f] {
                     if (panel)
-                        sendEvent(*panel, 50, 77);
+                        f.semProc(50, 77);
                 },
                 Qt::QueuedConnection);
             return std::optional<double>(setterResult);
         });
-        auto* edit = p->findChild<QLineEdit*>(QStringLiteral("txtOL(0)"));
-        pressEnter(edit, QStringLiteral("80"));
-        QCOMPARE(edit->text(), shown);
+        f.enter("txtOL(0)", QStringLiteral("80"));
+        f.pressEnter("txtOL(0)");
+        QCOMPARE(f.text("txtOL(0)"), shown);
     }
 
     // ---- spin buttons -------------------------------------------------------
@@ -610,23 +667,24 @@ private slots:
         QFETCH(QString, call);
         QFETCH(int, beeps);
 
-        PanelFixture f;
+        Fixture f;
         PanelPtr p(f.open(panel));
         fillAll(*p, QStringLiteral("x"));
-        const auto before = texts(*p);
+        const auto before = texts(f);
         setResults(f.colctl, results);
         setUnbound(f.colctl, unbound);
         f.colctl.clearCalls();
-        auto* upd = p->findChild<platform::UpDown*>(spin);
-        QVERIFY(upd);
 
-        (up ? upd->upButton() : upd->downButton())->click();
+        if (up)
+            f.stepUp(spin);
+        else
+            f.stepDown(spin);
 
         QCOMPARE(f.colctl.callTexts(), QStringList{call});
         QCOMPARE(f.beep.count(), beeps);
         // Nothing shown: the new value arrives as a status event.
-        QCOMPARE(texts(*p), before);
-        QCOMPARE(upd->value(), up ? 1 : 0);
+        QCOMPARE(texts(f), before);
+        QCOMPARE(f.value(spin), up ? 1 : 0);
     }
 
     // ---- sliders ------------------------------------------------------------
@@ -674,12 +732,11 @@ private slots:
         QFETCH(bool, readable);
         QFETCH(int, position);
 
-        PanelFixture f;
+        Fixture f;
         f.colctl.setResult(getter, value);
         f.colctl.setUnbound(getter, !readable);
         PanelPtr p(f.open(panel));
-        auto* bar = p->findChild<QScrollBar*>(slider);
-        QCOMPARE(bar->value(), position);
+        QCOMPARE(f.value(slider), position);
         QVERIFY(!p->Updating);
         for (const QString& call : f.colctl.callTexts())
             QVERIFY2(call.startsWith(u"sem_Get"), qPrintable(call));
@@ -708,24 +765,24 @@ private slots:
         QFETCH(int, start);
         QFETCH(int, large);
 
-        PanelFixture f;
+        Fixture f;
         f.colctl.setResult(slider == u"hsbSpot" ? "sem_GetCLEx" : "sem_GetFila", start);
         PanelPtr p(f.open(panel));
-        auto* bar = p->findChild<QScrollBar*>(slider);
+        auto& bar = f.control<QScrollBar>(slider);
         f.colctl.clearCalls();
         const auto call = [&](int v) { return QStringLiteral("%1(%2)").arg(setter).arg(v); };
 
-        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        f.slide(slider, QAbstractSlider::SliderSingleStepAdd);
         QCOMPARE(f.colctl.callTexts(), QStringList{call(start + 1)});
-        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        f.slide(slider, QAbstractSlider::SliderPageStepSub);
         QCOMPARE(f.colctl.callTexts(), (QStringList{call(start + 1), call(start + 1 - large)}));
 
         // A drag: each scroll step, then the final change.
         f.colctl.clearCalls();
-        bar->setSliderDown(true);
-        bar->setSliderPosition(start + 30);
-        bar->setSliderPosition(start + 40);
-        bar->setSliderDown(false);
+        bar.setSliderDown(true);
+        bar.setSliderPosition(start + 30);
+        bar.setSliderPosition(start + 40);
+        bar.setSliderDown(false);
         QCOMPARE(f.colctl.callTexts(),
                  (QStringList{call(start + 30), call(start + 40), call(start + 40)}));
         QCOMPARE(f.beep.count(), 0);
@@ -733,10 +790,10 @@ private slots:
         // Refused: a beep, and the slider stays where it was put.
         f.colctl.setResult(setter, 0);
         f.colctl.clearCalls();
-        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        f.slide(slider, QAbstractSlider::SliderSingleStepSub);
         QCOMPARE(f.colctl.callTexts(), QStringList{call(start + 39)});
         QCOMPARE(f.beep.count(), 1);
-        QCOMPARE(bar->value(), start + 39);
+        QCOMPARE(f.value(slider), start + 39);
     }
 
     // The box and its slider are written apart: neither a typed value nor a
@@ -760,16 +817,16 @@ private slots:
         QFETCH(QString, slider);
         QFETCH(int, code);
 
-        PanelFixture f;
+        Fixture f;
         f.colctl.setResult(QStringLiteral("sem_GetCLEx"), 50);
         f.colctl.setResult(QStringLiteral("sem_GetFila"), 50);
         PanelPtr p(f.open(panel));
-        auto* bar = p->findChild<QScrollBar*>(slider);
-        QCOMPARE(bar->value(), 50);
-        pressEnter(p->findChild<QLineEdit*>(box), QStringLiteral("60"));
-        sendEvent(*p, int16_t(code), 70);
-        QCOMPARE(textOf(p.get(), box), QStringLiteral("70"));
-        QCOMPARE(bar->value(), 50);
+        QCOMPARE(f.value(slider), 50);
+        f.enter(box, QStringLiteral("60"));
+        f.pressEnter(box);
+        f.semProc(int16_t(code), 70);
+        QCOMPARE(f.text(box), QStringLiteral("70"));
+        QCOMPARE(f.value(slider), 50);
     }
 
     // ---- high tension -------------------------------------------------------
@@ -800,28 +857,27 @@ private slots:
         QFETCH(QStringList, calls);
         QFETCH(int, beeps);
 
-        PanelFixture f;
+        Fixture f;
         PanelPtr p(f.open(QStringLiteral("frmLC")));
         setResults(f.colctl, results);
         f.colctl.setUnbound(QStringLiteral("sem_GetHT"), !readable);
         f.colctl.clearCalls();
-        const QString before = textOf(p.get(), "lblLC");
+        const QString before = f.text("lblLC");
 
-        p->findChild<QPushButton*>(QStringLiteral("cmdHT"))->click();
+        f.click("cmdHT");
 
         QCOMPARE(f.colctl.callTexts(), calls);
         QCOMPARE(f.beep.count(), beeps);
-        QCOMPARE(textOf(p.get(), "lblLC"), before);
+        QCOMPARE(f.text("lblLC"), before);
     }
 
     void highTensionButtonAsksEachTime() {
-        PanelFixture f;
+        Fixture f;
         PanelPtr p(f.open(QStringLiteral("frmLC")));
         f.colctl.queueResults(QStringLiteral("sem_GetHT"), {1, 0});
         f.colctl.clearCalls();
-        auto* cmdHT = p->findChild<QPushButton*>(QStringLiteral("cmdHT"));
-        cmdHT->click();
-        cmdHT->click();
+        f.click("cmdHT");
+        f.click("cmdHT");
         QCOMPARE(f.colctl.callTexts("sem_SetHT"), (QStringList{"sem_SetHT(0)", "sem_SetHT(1)"}));
     }
 
@@ -839,14 +895,14 @@ private slots:
         QFETCH(QString, panel);
         QFETCH(QStringList, unloadCalls);
 
-        PanelFixture f;
+        Fixture f;
         QAction item;
         item.setCheckable(true);
         QPointer<ServicePanel> p = f.create(panel, &item);
         p->Form_Load();
         p->show();
         item.setChecked(true);
-        QVERIFY(f.server.waitForClients(1, Timeout));
+        QVERIFY(f.server.waitForClients(1, WaitTimeout));
         f.colctl.clearCalls();
 
         QVERIFY(p->close());
@@ -856,9 +912,10 @@ private slots:
         p->close(); // a second close unloads nothing again
         QCOMPARE(f.colctl.callTexts(), unloadCalls);
 
-        runDeferredDeletes();
+        f.runDeferredDeletes();
         QVERIFY(!p);
-        QTRY_COMPARE_WITH_TIMEOUT(f.server.clientCount(), 0, Timeout);
+        (void)QTest::qWaitFor([&] { return f.server.clientCount() == 0; }, WaitTimeout);
+        QCOMPARE(f.server.clientCount(), 0);
     }
 
     // ---- closing while a handler waits --------------------------------------
@@ -879,7 +936,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, setter);
 
-        PanelFixture f;
+        Fixture f;
         QPointer<ServicePanel> p = f.open(QStringLiteral("frmOL"));
         f.colctl.clearCalls();
         f.colctl.setHandler(setter, [&](const auto&) {
@@ -888,22 +945,24 @@ private slots:
                 [p] {
                     if (p)
                         p->close();
-                    runDeferredDeletes();
+                    test::WindowDriver::runDeferredDeletes();
                 },
                 Qt::QueuedConnection);
             return std::optional<double>(0);
         });
 
-        if (auto* box = p->findChild<QLineEdit*>(control))
-            pressEnter(box, QStringLiteral("5"));
-        else
-            p->findChild<platform::UpDown*>(control)->upButton()->click();
+        if (qobject_cast<QLineEdit*>(&f.control(control))) {
+            f.enter(control, QStringLiteral("5"));
+            f.pressEnter(control);
+        } else {
+            f.stepUp(control);
+        }
 
         // Refused all the same: the beep, but no restore into a closed panel.
         QCOMPARE(f.colctl.callTexts().size(), 1);
         QCOMPARE(f.beep.count(), 1);
         QVERIFY(!f.flags.OpenOL);
-        runDeferredDeletes();
+        f.runDeferredDeletes();
         QVERIFY(!p);
     }
 };

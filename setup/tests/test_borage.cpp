@@ -1,8 +1,7 @@
 // borage: buttons from borage.ini, the window's size and corner, and the
 // start of a clicked button's program.
 #include "setup/borage/frm_borage.h"
-#include "setup/tests/setup_fixture.h"
-#include "tests/support/recorders.h"
+#include "tests/support/window_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +9,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <optional>
 
 using namespace halvorn;
 using namespace halvorn::setup;
@@ -39,12 +37,11 @@ struct Started {
     Qt::CursorShape cursor; // the window's pointer during the start
 };
 
-// A launcher on a folder of its own, with recorded boxes and starts.
-struct Launcher {
+// A launcher on a folder of its own, with recorded boxes and starts (or
+// real starts through `start`), driven by the window fixture.
+struct Launcher : test::WindowFixture {
     QTemporaryDir folder;
-    test::MessageBoxRecorder boxes;
     QList<Started> started;
-    std::optional<platform::StartResult> answer; // what a start returns; a pid when unset
     std::unique_ptr<frmBorage> form;
 
     explicit Launcher(const QByteArray& list, platform::StartProgram start = {}) {
@@ -53,15 +50,15 @@ struct Launcher {
             if (file.open(QIODevice::WriteOnly))
                 file.write(list);
         }
-        if (!start)
-            start = [this](const QString& program, const QStringList& arguments,
-                           platform::WindowState) {
-                started.append({program, arguments, form->cursor().shape()});
-                return answer.value_or(platform::StartResult{4242, {}});
-            };
-        platform::Profile profile;
-        form = std::make_unique<frmBorage>(test::setupServices(profile, boxes, std::move(start)),
-                                           folder.path());
+        programStart.result = {4242, {}};
+        programStart.onStart = [this](const test::ProgramStartRecorder::Start& start) {
+            started.append({start.program, start.arguments, form->cursor().shape()});
+        };
+        link::WindowServices s = services();
+        if (start)
+            s.startProgram = std::move(start);
+        form = std::make_unique<frmBorage>(s, folder.path());
+        drive(*form);
     }
 
     QStringList titles() const {
@@ -190,7 +187,10 @@ void TestBorage::placedTopRight() {
     launcher.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(launcher.form.get()));
     const QRect screen = launcher.form->screen()->availableGeometry();
-    QTRY_COMPARE(launcher.form->frameGeometry().topRight(), screen.topRight());
+    (void)QTest::qWaitFor(
+        [&] { return launcher.form->frameGeometry().topRight() == screen.topRight(); },
+        test::WaitTimeout);
+    QCOMPARE(launcher.form->frameGeometry().topRight(), screen.topRight());
 }
 
 void TestBorage::resize_data() {
@@ -217,8 +217,14 @@ void TestBorage::resize() {
     launcher.form->resize(int(widthInButtons * button.width()), button.height() * 5);
     const int expectedWidth =
         width == 3 ? 3 * button.width() : int(widthInButtons * button.width());
-    QTRY_COMPARE(launcher.form->width(), expectedWidth);
-    QTRY_COMPARE(launcher.form->height(), rows * button.height());
+    (void)QTest::qWaitFor(
+        [&] {
+            return launcher.form->width() == expectedWidth &&
+                   launcher.form->height() == rows * button.height();
+        },
+        test::WaitTimeout);
+    QCOMPARE(launcher.form->width(), expectedWidth);
+    QCOMPARE(launcher.form->height(), rows * button.height());
     QCOMPARE(launcher.form->tlbAdjust->height(), rows * button.height());
 }
 
@@ -226,15 +232,15 @@ void TestBorage::clickStartsTheEntrysProgram() {
     Launcher launcher("[System]\r\nCount=3\r\n[List]\r\nName1=/opt/a\r\n"
                       "Name3=/opt/suite/c --title \"two words\" $HOME\r\n");
     QVERIFY(launcher.form->Form_Load());
-    QTest::mouseClick(launcher.form->tlbAdjust->button(2), Qt::LeftButton);
+    launcher.click("Button3");
     QCOMPARE(launcher.started.size(), 1);
     QCOMPARE(launcher.started[0].program, QStringLiteral("/opt/suite/c"));
     QCOMPARE(launcher.started[0].arguments, (QStringList{"--title", "two words", "$HOME"}));
     QCOMPARE(launcher.started[0].cursor, Qt::WaitCursor);
     QCOMPARE(launcher.form->cursor().shape(), Qt::ArrowCursor);
     // A second click starts it again.
-    QTest::mouseClick(launcher.form->tlbAdjust->button(1), Qt::LeftButton);
-    QTest::mouseClick(launcher.form->tlbAdjust->button(2), Qt::LeftButton);
+    launcher.click("Button1");
+    launcher.click("Button3");
     QCOMPARE(launcher.started.size(), 3);
     QCOMPARE(launcher.started[1].program, QStringLiteral("/opt/a"));
     QCOMPARE(launcher.started[2].program, QStringLiteral("/opt/suite/c"));
@@ -265,7 +271,7 @@ void TestBorage::commandLines() {
 
     Launcher launcher("[List]\r\nName1=" + name + "\r\n");
     QVERIFY(launcher.form->Form_Load());
-    QTest::mouseClick(launcher.form->tlbAdjust->button(1), Qt::LeftButton);
+    launcher.click("Button1");
     QCOMPARE(launcher.started.size(), 1);
     QCOMPARE(launcher.started[0].program, program);
     QCOMPARE(launcher.started[0].arguments, arguments);
@@ -278,7 +284,7 @@ void TestBorage::failedStart() {
     QVERIFY(launcher.form->Form_Load());
     launcher.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(launcher.form.get()));
-    QTest::mouseClick(launcher.form->tlbAdjust->button(1), Qt::LeftButton);
+    launcher.click("Button1");
     QCOMPARE(launcher.boxes.count(), 1);
     QCOMPARE(launcher.boxes.last().title, QStringLiteral("borage"));
     QCOMPARE(launcher.boxes.last().text,
@@ -302,9 +308,9 @@ void TestBorage::clickStartsRealProgram() {
     Launcher launcher("[List]\r\nName1=" + script.toUtf8() + " " + marker.toUtf8() + " second\r\n",
                       &platform::startProgram);
     QVERIFY(launcher.form->Form_Load());
-    QTest::mouseClick(launcher.form->tlbAdjust->button(1), Qt::LeftButton);
+    launcher.click("Button1");
     QCOMPARE(launcher.boxes.count(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 30000);
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(marker); }, 30000));
     QFile written(marker);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), marker.toUtf8() + "\nsecond\n");

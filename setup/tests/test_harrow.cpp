@@ -1,8 +1,8 @@
 // harrow: the ports of the keyboard and the stage, each group enabled only
 // for an installed device; both ports written after every OK.
 #include "setup/harrow/port_setup.h"
-#include "setup/tests/setup_fixture.h"
 #include "tests/support/scratch_windir.h"
+#include "tests/support/window_fixture.h"
 
 #include <QTest>
 
@@ -102,10 +102,9 @@ void TestHarrow::dialog() {
 
     QVERIFY(windir.write(QStringLiteral("colmgr.ini"), before));
     test::WindowFixture f;
-    test::MessageBoxRecorder& boxes = f.boxes;
     bool opened = false;
     CPortSetupApp app(f.services(),
-                      test::driveDialog(
+                      f.driveDialog<SetupDialog>(
                           [&](SetupDialog& dialog) {
                               opened = true;
                               auto& ports = static_cast<CPortSetupDlg&>(dialog);
@@ -115,7 +114,7 @@ void TestHarrow::dialog() {
                               QCOMPARE(checkedPort(ports.stagePorts), stagePort);
                               QCOMPARE(groupEnabled(ports.stagePorts), stageEnabled);
                               if (!choose.isEmpty())
-                                  test::click(dialog, choose);
+                                  f.click(choose);
                           },
                           ending));
 
@@ -125,7 +124,7 @@ void TestHarrow::dialog() {
     const QStringList messages = ending == Ending::Ok
                                      ? QStringList{QStringLiteral("COM Port setup was completed.")}
                                      : QStringList{};
-    QCOMPARE(boxes.texts(), messages);
+    QCOMPARE(f.boxes.texts(), messages);
 }
 
 QTEST_MAIN(TestHarrow)

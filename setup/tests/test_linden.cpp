@@ -1,7 +1,7 @@
 // linden: only the exact text "50" is 50 Hz; OK writes "50" or "60".
 #include "setup/linden/freq_setup.h"
-#include "setup/tests/setup_fixture.h"
 #include "tests/support/scratch_windir.h"
+#include "tests/support/window_fixture.h"
 
 #include <QTest>
 
@@ -63,15 +63,14 @@ void TestLinden::frequency() {
         QVERIFY(windir.write(QStringLiteral("adjust.ini"), before));
         test::WindowFixture f;
         CFreqSetupApp app(f.services(),
-                          test::driveDialog(
+                          f.driveDialog<SetupDialog>(
                               [&](SetupDialog& dialog) {
-                                  auto& frequency = static_cast<CFreqSetupDlg&>(dialog);
-                                  QCOMPARE(frequency.windowTitle(),
+                                  QCOMPARE(dialog.windowTitle(),
                                            QStringLiteral("Power supply frequency Setup2"));
-                                  QCOMPARE(frequency.frequencies[0]->isChecked(), checked == 0);
-                                  QCOMPARE(frequency.frequencies[1]->isChecked(), checked == 1);
+                                  QCOMPARE(f.isChecked("IDC_50HZ"), checked == 0);
+                                  QCOMPARE(f.isChecked("IDC_60HZ"), checked == 1);
                                   if (!choose.isEmpty())
-                                      test::click(dialog, choose);
+                                      f.click(choose);
                               },
                               ending));
         app.InitInstance();

@@ -1,8 +1,8 @@
 // option: nineteen flags over colmgr.ini and colctl.ini, the signal detector
 // rules, and harrow started after a save with the keyboard or the stage.
 #include "setup/option/option_setup.h"
-#include "setup/tests/setup_fixture.h"
 #include "tests/support/scratch_windir.h"
+#include "tests/support/window_fixture.h"
 
 #include <QDir>
 #include <QTest>
@@ -56,22 +56,21 @@ QString flag(const QString& file, const QString& section, const QString& key) {
     return platform::Profile().readString(file, section, key, QStringLiteral("(missing)"));
 }
 
-struct Run {
-    test::MessageBoxRecorder boxes;
-    // The programs started, each with the colmgr.ini of that moment.
-    QStringList started;
+// The window fixture running the option program's start routine.
+struct Run : test::WindowFixture {
+    // The colmgr.ini of the moment each program was started.
     QList<QByteArray> managerFileAtStart;
 
+    Run() {
+        programStart.result = {4242, {}};
+        programStart.onStart = [this](const auto&) { managerFileAtStart << windir.read(Manager); };
+    }
+
+    // The programs started, with their arguments.
+    QStringList started() const { return programStart.commandLines(); }
+
     void run(std::function<void(SetupDialog&)> steps, Ending ending) {
-        platform::Profile profile;
-        COptionSetupApp app(
-            test::setupServices(profile, boxes,
-            [this](const QString& program, const QStringList& arguments, platform::WindowState) {
-                started << (QStringList{program} + arguments).join(u' ');
-                managerFileAtStart << windir.read(Manager);
-                return platform::StartResult{4242, {}};
-            }),
-            test::driveDialog(std::move(steps), ending));
+        COptionSetupApp app(services(), driveDialog<SetupDialog>(std::move(steps), ending));
         app.InitInstance();
     }
 };
@@ -132,9 +131,7 @@ void TestOption::eachFlag() {
     run.run(
         [&](SetupDialog& dialog) {
             QCOMPARE(checkedBoxes(dialog), QStringList{QString::fromLatin1(place.box)});
-            auto* box = dialog.findChild<QCheckBox*>(QString::fromLatin1(place.box));
-            QVERIFY(box);
-            text = box->text();
+            text = run.text(QString::fromLatin1(place.box));
         },
         Ending::Ok);
 
@@ -230,7 +227,7 @@ void TestOption::flagsWrittenInOrder() {
                         "\r\n[CRU]\r\nCRU=OFF\r\n\r\n[SHIC]\r\nSHIC=OFF\r\n\r\n[SSU]\r\nSSU=OFF\r\n"
                         "\r\n[DETECTOR]\r\nBEIW=OFF\r\nBEIC=OFF\r\nBEIR=OFF\r\nBEIY=OFF\r\n"
                         "CLD=OFF\r\nCLDIR=OFF\r\nEMF=OFF\r\nLVSE=OFF\r\n"));
-    QVERIFY(run.started.isEmpty());
+    QVERIFY(run.started().isEmpty());
 }
 
 void TestOption::detectorClicks_data() {
@@ -297,7 +294,7 @@ void TestOption::detectorClicks() {
     run.run(
         [&](SetupDialog& dialog) {
             for (const QString& name : clicks)
-                test::click(dialog, name);
+                run.click(name);
             shown = checkedBoxes(dialog);
         },
         Ending::Cancel);
@@ -330,13 +327,13 @@ void TestOption::harrowStarted() {
     QVERIFY(windir.write(Manager, manager));
     Run run;
     run.run(
-        [&](SetupDialog& dialog) {
+        [&](SetupDialog&) {
             if (!click.isEmpty())
-                test::click(dialog, click);
+                run.click(click);
         },
         ending);
 
-    QCOMPARE(run.started, started ? QStringList{QStringLiteral("harrow")} : QStringList{});
+    QCOMPARE(run.started(), started ? QStringList{QStringLiteral("harrow")} : QStringList{});
     if (started) {
         // Started once every key is written: the last one is there.
         QVERIFY(run.managerFileAtStart.front().endsWith("LVSE=OFF\r\n"));
@@ -362,8 +359,7 @@ void TestOption::failingWrite() {
     const QByteArray before = windir.read(failing);
     QVERIFY(windir.failWrites(failing));
     Run run;
-    run.run([&](SetupDialog& dialog) { test::click(dialog, QStringLiteral("IDC_CRYO_UNIT")); },
-            Ending::Ok);
+    run.run([&](SetupDialog&) { run.click(QStringLiteral("IDC_CRYO_UNIT")); }, Ending::Ok);
 
     const QString path = windir.filePath(failing);
     QCOMPARE(run.boxes.texts(),
@@ -377,7 +373,7 @@ void TestOption::failingWrite() {
         QCOMPARE(windir.read(Control), QByteArray("[Option]\r\nQLV=ON\r\nVGP=OFF\r\n"));
     }
     // The serial port setup still follows, as after every confirmed OK.
-    QCOMPARE(run.started, QStringList{QStringLiteral("harrow")});
+    QCOMPARE(run.started(), QStringList{QStringLiteral("harrow")});
 }
 
 QTEST_MAIN(TestOption)

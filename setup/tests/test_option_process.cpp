@@ -1,7 +1,9 @@
-// The option program itself, run through its dialog: OK with the stage
-// installed writes the flags and starts harrow, found beside option before
-// the search path and never in the current folder.
+// The option program itself, run through its dialog by the UI driver, which
+// confirms every modal window: OK with the stage installed writes the flags
+// and starts harrow, found beside option before the search path and never in
+// the current folder.
 #include "tests/support/scratch_windir.h"
+#include "tests/support/ui_driver_client.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,22 +56,21 @@ void TestOptionProcess::startsHarrowBesideItself() {
 
     QVERIFY(windir.write(QStringLiteral("colmgr.ini"), "[STAGE]\r\nSTAGE=ON\r\nPORT=COM4\r\n"));
 
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    halvorn::test::UiDriverClient driver(option);
+    QProcess& process = driver.process();
+    QProcessEnvironment env = process.processEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HALVORN_DIALOG_DRIVER));
     env.insert(QStringLiteral("PATH"), onPath + u':' + env.value(QStringLiteral("PATH")));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(current);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(option, {});
-    QVERIFY2(process.waitForStarted(30000), qPrintable(process.errorString()));
+    QVERIFY2(driver.start(), qPrintable(driver.errorString()));
+    QVERIFY(driver.confirmModalWindows());
     QVERIFY2(process.waitForFinished(60000), "option did not end");
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
 
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(windir.filePath(QStringLiteral("harrow-started"))),
-                             30000);
+    const QString started = windir.filePath(QStringLiteral("harrow-started"));
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(started); }, 30000));
     QCOMPARE(windir.read(QStringLiteral("harrow-started")), QByteArray("beside\n"));
 
     const QByteArray manager = windir.read(QStringLiteral("colmgr.ini"));

@@ -4,8 +4,8 @@
 #include "setup/harrow/port_setup.h"
 #include "setup/linden/freq_setup.h"
 #include "setup/option/option_setup.h"
-#include "setup/tests/setup_fixture.h"
 #include "tests/support/scratch_windir.h"
+#include "tests/support/window_fixture.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -67,20 +67,15 @@ const std::map<QString, Program>& programs() {
     return table;
 }
 
-std::unique_ptr<SetupApp> makeApp(const QString& name, platform::Profile& profile,
-                                  platform::MessageBox& boxes, SetupApp::DialogRunner runner,
-                                  QStringList& started) {
+// The named program's start routine on the fixture's services.
+std::unique_ptr<SetupApp> makeApp(const QString& name, test::WindowFixture& f,
+                                  SetupApp::DialogRunner runner) {
+    f.programStart.result = {4242, {}};
     if (name == u"harrow")
-        return std::make_unique<CPortSetupApp>(test::setupServices(profile, boxes), std::move(runner));
+        return std::make_unique<CPortSetupApp>(f.services(), std::move(runner));
     if (name == u"linden")
-        return std::make_unique<CFreqSetupApp>(test::setupServices(profile, boxes), std::move(runner));
-    return std::make_unique<COptionSetupApp>(
-        test::setupServices(profile, boxes,
-        [&started](const QString& program, const QStringList&, platform::WindowState) {
-            started << program;
-            return platform::StartResult{4242, {}};
-        }),
-        std::move(runner));
+        return std::make_unique<CFreqSetupApp>(f.services(), std::move(runner));
+    return std::make_unique<COptionSetupApp>(f.services(), std::move(runner));
 }
 
 void addProgramRows(const std::function<void(const QString&)>& add) {
@@ -137,13 +132,11 @@ void TestSetupShape::controlTexts() {
     QFETCH(QStringList, texts);
     QVERIFY(windir.write(programs().at(program).settingsFile, ""));
 
-    platform::Profile profile;
-    test::MessageBoxRecorder boxes;
-    QStringList started;
+    test::WindowFixture f;
     QString shownCaption;
     QStringList shown;
-    auto app = makeApp(program, profile, boxes,
-                       test::driveDialog(
+    auto app = makeApp(program, f,
+                       f.driveDialog<SetupDialog>(
                            [&](SetupDialog& dialog) {
                                shownCaption = dialog.windowTitle();
                                for (const QAbstractButton* button :
@@ -152,8 +145,7 @@ void TestSetupShape::controlTexts() {
                                for (const QGroupBox* frame : dialog.findChildren<QGroupBox*>())
                                    shown << frame->title();
                            },
-                           Ending::Cancel),
-                       started);
+                           Ending::Cancel));
     app->InitInstance();
 
     QCOMPARE(shownCaption, caption);
@@ -181,25 +173,20 @@ void TestSetupShape::missingSettingsFile() {
         QVERIFY(QDir(windir.path()).mkdir(p.settingsFile));
     const QStringList filesBefore = windir.entries();
 
-    platform::Profile profile;
-    test::MessageBoxRecorder boxes;
-    QStringList started;
+    test::WindowFixture f;
     bool opened = false;
-    auto app = makeApp(
-        program, profile, boxes,
-        [&](SetupDialog&) {
-            opened = true;
-            return int(IDOK);
-        },
-        started);
+    auto app = makeApp(program, f, [&](SetupDialog&) {
+        opened = true;
+        return int(IDOK);
+    });
     QCOMPARE(app->InitInstance(), false);
 
     QVERIFY(!opened);
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("System is not installed.")});
-    QCOMPARE(boxes.last().title, program);
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("System is not installed.")});
+    QCOMPARE(f.boxes.last().title, program);
     QCOMPARE(windir.entries(), filesBefore);
     QCOMPARE(windir.read(p.otherFile), QByteArray("[Option]\r\nVGP=ON\r\n"));
-    QVERIFY(started.isEmpty());
+    QVERIFY(f.programStart.starts.empty());
 }
 
 void TestSetupShape::endingWithoutOk_data() {
@@ -219,19 +206,15 @@ void TestSetupShape::endingWithoutOk() {
     QVERIFY(windir.write(p.settingsFile, p.installed));
     const QStringList filesBefore = windir.entries();
 
-    platform::Profile profile;
-    test::MessageBoxRecorder boxes;
-    QStringList started;
+    test::WindowFixture f;
     auto app = makeApp(
-        program, profile, boxes,
-        test::driveDialog([&](SetupDialog& dialog) { test::click(dialog, p.change); }, ending),
-        started);
+        program, f, f.driveDialog<SetupDialog>([&](SetupDialog&) { f.click(p.change); }, ending));
     app->InitInstance();
 
     QCOMPARE(windir.read(p.settingsFile), p.installed);
     QCOMPARE(windir.entries(), filesBefore);
-    QCOMPARE(boxes.count(), 0);
-    QVERIFY(started.isEmpty());
+    QCOMPARE(f.boxes.count(), 0);
+    QVERIFY(f.programStart.starts.empty());
 }
 
 void TestSetupShape::completionBeforeWrite_data() {
@@ -244,28 +227,25 @@ void TestSetupShape::completionBeforeWrite() {
     const Program& p = programs().at(program);
     QVERIFY(windir.write(p.settingsFile, p.installed));
 
-    platform::Profile profile;
-    test::MessageBoxRecorder boxes;
-    QStringList started;
+    test::WindowFixture f;
     SetupDialog* dialog = nullptr;
     bool shownWhileDialogHidden = false;
     QByteArray fileWhileShown;
-    boxes.onShow = [&](const QString&) {
+    f.boxes.onShow = [&](const QString&) {
         shownWhileDialogHidden = dialog && !dialog->isVisible();
         fileWhileShown = windir.read(p.settingsFile);
     };
-    auto app = makeApp(program, profile, boxes,
-                       test::driveDialog(
+    auto app = makeApp(program, f,
+                       f.driveDialog<SetupDialog>(
                            [&](SetupDialog& opened) {
                                dialog = &opened;
-                               test::click(opened, p.change);
+                               f.click(p.change);
                            },
-                           Ending::Ok),
-                       started);
+                           Ending::Ok));
     app->InitInstance();
 
-    QCOMPARE(boxes.texts(), QStringList{p.completedText});
-    QCOMPARE(boxes.last().title, program);
+    QCOMPARE(f.boxes.texts(), QStringList{p.completedText});
+    QCOMPARE(f.boxes.last().title, program);
     QVERIFY(shownWhileDialogHidden);
     QCOMPARE(fileWhileShown, p.installed);
     const QByteArray after = windir.read(p.settingsFile);
@@ -284,20 +264,17 @@ void TestSetupShape::failingWrite() {
     QVERIFY(windir.write(p.settingsFile, p.installed));
     QVERIFY(windir.failWrites(p.settingsFile));
 
-    platform::Profile profile;
-    test::MessageBoxRecorder boxes;
-    QStringList started;
-    auto app = makeApp(
-        program, profile, boxes,
-        test::driveDialog([&](SetupDialog& dialog) { test::click(dialog, p.change); }, Ending::Ok),
-        started);
+    test::WindowFixture f;
+    auto app =
+        makeApp(program, f,
+                f.driveDialog<SetupDialog>([&](SetupDialog&) { f.click(p.change); }, Ending::Ok));
     app->InitInstance();
 
     QCOMPARE(windir.read(p.settingsFile), p.installed);
     const QString path = windir.filePath(p.settingsFile);
-    QCOMPARE(boxes.texts(), (QStringList{p.completedText, writeFailedText(path)}));
-    QVERIFY(boxes.texts().last().contains(path));
-    QCOMPARE(boxes.last().title, program);
+    QCOMPARE(f.boxes.texts(), (QStringList{p.completedText, writeFailedText(path)}));
+    QVERIFY(f.boxes.texts().last().contains(path));
+    QCOMPARE(f.boxes.last().title, program);
 }
 
 void TestSetupShape::modalRun_data() {
@@ -316,23 +293,20 @@ void TestSetupShape::modalRun() {
     const Program& p = programs().at(program);
     QVERIFY(windir.write(p.settingsFile, p.installed));
 
-    platform::Profile profile;
-    test::MessageBoxRecorder boxes;
-    QStringList started;
-    auto app = makeApp(program, profile, boxes, {}, started);
+    test::WindowFixture f;
+    auto app = makeApp(program, f, {});
     bool seen = false;
-    test::whenModal([&](QWidget& modal) {
-        auto* dialog = qobject_cast<SetupDialog*>(&modal);
-        QVERIFY(dialog);
+    f.whenModal([&](QWidget& modal) {
+        QVERIFY(qobject_cast<SetupDialog*>(&modal));
         seen = true;
-        test::click(*dialog, p.change);
-        test::end(*dialog, ok ? Ending::Ok : Ending::Cancel);
+        f.click(p.change);
+        f.end(ok ? Ending::Ok : Ending::Cancel);
     });
     app->InitInstance();
 
     QVERIFY(seen);
     QCOMPARE(windir.read(p.settingsFile) != p.installed, ok);
-    QCOMPARE(boxes.count(), ok ? 1 : 0);
+    QCOMPARE(f.boxes.count(), ok ? 1 : 0);
 }
 
 QTEST_MAIN(TestSetupShape)

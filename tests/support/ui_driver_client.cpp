@@ -151,4 +151,8 @@ bool UiDriverClient::close(const QString& name) {
     return ask(QStringLiteral("close ") + name).has_value();
 }
 
+bool UiDriverClient::confirmModalWindows() {
+    return ask(QStringLiteral("confirm")).has_value();
+}
+
 } // namespace halvorn::test

@@ -60,6 +60,9 @@ public:
     bool enter(const QString& name, const QString& text);
     bool trigger(const QString& name);
     bool close(const QString& name);
+    // From now on the program's modal windows are answered with their
+    // default buttons (see the driver's "confirm").
+    bool confirmModalWindows();
 
 private:
     // The reading after "ok", or nothing.

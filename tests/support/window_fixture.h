@@ -1,20 +1,33 @@
 // What every window test builds its window with: the fake library, the beep
 // and message-box recorders, a window-message recorder, the profile of the
 // test's Windows directory, a program-start recorder and a status service
-// that the window connects to and that sends only what the test says.
+// that the window connects to and that sends only what the test says; and
+// the drivers by control name (window_driver.h) for the window it is given.
 //
 //     test::WindowFixture f;
 //     Form2 form(f.services());
+//     f.drive(form);
+//     form.Form_Load();
+//     f.enter("Txtvertgain", "200");
+//     f.pressEnter("Txtvertgain");
+//     QCOMPARE(f.colctl.callTexts(), (QStringList{"sem_SetMagVertGainAbs(200)", ...}));
+//     f.semProc(link::EV_MAGNIFICATION, 1000);         // straight into SemProc
+//     f.sendStatus(link::EV_MAGNIFICATION, 1200);      // over the status connection
+//     (void)QTest::qWaitFor([&] { return f.text("CmbMag") == " 1200"; }, test::WaitTimeout);
+//     QCOMPARE(f.text("CmbMag"), QStringLiteral(" 1200"));
 #pragma once
 
 #include "link/window_services.h"
 #include "tests/support/fake_colctl.h"
 #include "tests/support/recorders.h"
 #include "tests/support/status_server.h"
+#include "tests/support/window_driver.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -55,15 +68,27 @@ public:
         return [this](const QString& program, const QStringList& arguments,
                       platform::WindowState state) {
             starts.push_back({program, arguments, state});
+            if (onStart)
+                onStart(starts.back());
             return result;
         };
     }
 
+    // The command lines started, program and arguments joined by blanks.
+    QStringList commandLines() const {
+        QStringList lines;
+        for (const Start& start : starts)
+            lines << (QStringList{start.program} + start.arguments).join(u' ');
+        return lines;
+    }
+
     std::vector<Start> starts;
     platform::StartResult result{1, {}};
+    // Runs at each start, so a test sees the world as the program started.
+    std::function<void(const Start&)> onStart;
 };
 
-struct WindowFixture {
+struct WindowFixture : WindowDriver {
     FakeColctl colctl;
     BeepRecorder beep;
     MessageBoxRecorder boxes;
@@ -83,6 +108,46 @@ struct WindowFixture {
                 profile,
                 programStart.function(),
                 {QStringLiteral("127.0.0.1"), server.port()}};
+    }
+
+    // A status event through the status service to every connected window,
+    // once at least one has connected (else the test fails). It arrives when
+    // the event loop runs: wait for its effect with QTest::qWaitFor.
+    void sendStatus(int16_t code, int32_t value, Where where = Where::current()) {
+        if (!server.waitForClients(1, WaitTimeout)) {
+            QTest::qFail("no window connected to the status service", where.file_name(),
+                         int(where.line()));
+            return;
+        }
+        server.sendStat(code, value);
+    }
+
+    // A runner for a dialog's start routine that opens the dialog without
+    // blocking (Dialog::Open()), drives it with this fixture, lets `steps`
+    // look at it and work it, then ends it as told; a dialog left open by a
+    // failing step is rejected. Returns the dialog's Result().
+    template <typename Dialog>
+    std::function<int(Dialog&)> driveDialog(std::function<void(Dialog&)> steps, Ending ending) {
+        return [this, steps = std::move(steps), ending](Dialog& dialog) {
+            drive(dialog);
+            dialog.Open();
+            if (steps)
+                steps(dialog);
+            if (!QTest::currentTestFailed())
+                end(ending);
+            if (dialog.isVisible())
+                dialog.reject();
+            return dialog.Result();
+        };
+    }
+
+    // Drives the modal window that the code under test opens next (see
+    // whenModal) with this fixture.
+    void whenModal(std::function<void(QWidget&)> action) {
+        test::whenModal([this, action = std::move(action)](QWidget& modal) {
+            drive(modal);
+            action(modal);
+        });
     }
 };
 

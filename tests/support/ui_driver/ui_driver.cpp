@@ -12,6 +12,10 @@
 //   enter <name> <text>  "ok": types the text into a box and presses Enter
 //   trigger <name>       "ok": clicks a menu item or a button
 //   close <name>         "ok": closes the control's window
+//   confirm              "ok": from now on every modal window the program
+//                        shows is answered with its default button (a message
+//                        box's, a dialog's OK), as if the engineer confirmed
+//                        everything; the window already shown too
 //
 // "none" when no control has the name, "error <why>" when the command does
 // not fit it. A text's backslashes and line breaks come as \\, \n and \r, so
@@ -25,6 +29,9 @@
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -85,9 +92,43 @@ void pressEnter(QLineEdit* box) {
     QCoreApplication::sendEvent(box, &release);
 }
 
+// The button Enter would press: a message box's default button, else the
+// window's default push button.
+QPushButton* defaultButton(QWidget& modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(&modal); box && box->defaultButton())
+        return box->defaultButton();
+    for (QPushButton* button : modal.findChildren<QPushButton*>())
+        if (button->isDefault())
+            return button;
+    return nullptr;
+}
+
+void confirmModalWindows() {
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [answered = QPointer<QWidget>()]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == answered)
+            return; // each window is answered once
+        answered = modal;
+        // Queued, so that this handler has returned before the click opens
+        // the next modal window (a timer does not fire inside its own handler).
+        if (QPushButton* button = defaultButton(*modal))
+            QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+    });
+    timer->start(50);
+}
+
 QString run(const QString& line) {
     const QString command = line.section(u' ', 0, 0);
     const QString name = line.section(u' ', 1, 1);
+    if (command == u"confirm") {
+        confirmModalWindows();
+        return QStringLiteral("ok");
+    }
     QObject* control = findControl(name);
     if (!control)
         return QStringLiteral("none");

@@ -1,13 +1,16 @@
 // A window with one control of each kind the UI driver works, for its test.
 // Enter in txtBox copies the box to lblEcho; cmdGo counts its clicks in
-// lblCount.
+// lblCount. cmdAsk asks in a message box whose default is No, cmdDialog opens
+// a dialog whose default is OK; both show the answer in lblAnswer.
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -57,6 +60,27 @@ int main(int argc, char* argv[]) {
     add(options, new QRadioButton(QStringLiteral("B")), "optB");
     add(layout, new QLabel(QStringLiteral("hidden")), "lblHidden")->hide();
     add(layout, new QLabel(QStringLiteral("back\\slash\nand line")), "lblLines");
+
+    auto* answer = add(layout, new QLabel, "lblAnswer");
+    auto* ask = add(layout, new QPushButton(QStringLiteral("Ask")), "cmdAsk");
+    QObject::connect(ask, &QPushButton::clicked, answer, [&window, answer] {
+        const auto button =
+            QMessageBox::question(&window, QStringLiteral("Ask"), QStringLiteral("Go on?"),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        answer->setText(button == QMessageBox::Yes ? QStringLiteral("Yes") : QStringLiteral("No"));
+    });
+    auto* open = add(layout, new QPushButton(QStringLiteral("Dialog")), "cmdDialog");
+    QObject::connect(open, &QPushButton::clicked, answer, [&window, answer] {
+        QDialog dialog(&window);
+        auto* buttons = new QVBoxLayout(&dialog);
+        auto* cancel = add(buttons, new QPushButton(QStringLiteral("Cancel")), "IDCANCEL");
+        auto* ok = add(buttons, new QPushButton(QStringLiteral("OK")), "IDOK");
+        ok->setDefault(true);
+        QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        answer->setText(dialog.exec() == QDialog::Accepted ? QStringLiteral("OK")
+                                                           : QStringLiteral("Cancel"));
+    });
 
     window.setCentralWidget(central);
     window.show();

@@ -1,6 +1,7 @@
 // The UI driver inside a sample program, through the client: what each
 // command reads or does on each kind of control, the answers for missing or
-// unfit controls, and a socket only its user can reach.
+// unfit controls, a socket only its user can reach, and modal windows
+// answered with their default buttons.
 #include "tests/support/ui_driver_client.h"
 
 #include <QFileInfo>
@@ -18,6 +19,7 @@ private slots:
     void answers();
     void socketIsTheUsersOnly();
     void worksTheWindow();
+    void confirmsModalWindows();
 
 private:
     std::unique_ptr<UiDriverClient> sample_;
@@ -108,6 +110,22 @@ void TestUiDriver::worksTheWindow() {
     QVERIFY(sample.process().waitForFinished(UiDriverClient::Timeout));
     QCOMPARE(sample.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(sample.process().exitCode(), 0);
+}
+
+void TestUiDriver::confirmsModalWindows() {
+    UiDriverClient sample(Sample);
+    QVERIFY2(sample.start(), qPrintable(sample.errorString()));
+    QVERIFY(sample.confirmModalWindows());
+    // A command that opens a modal window answers once it is answered.
+    QVERIFY(sample.trigger(QStringLiteral("cmdAsk")));
+    QCOMPARE(sample.text(QStringLiteral("lblAnswer")), QStringLiteral("No"));
+    QVERIFY(sample.trigger(QStringLiteral("cmdDialog")));
+    QCOMPARE(sample.text(QStringLiteral("lblAnswer")), QStringLiteral("OK"));
+    // Every later window too, not only the first.
+    QVERIFY(sample.trigger(QStringLiteral("cmdAsk")));
+    QCOMPARE(sample.text(QStringLiteral("lblAnswer")), QStringLiteral("No"));
+    QVERIFY(sample.close(QStringLiteral("frmSample")));
+    QVERIFY(sample.process().waitForFinished(UiDriverClient::Timeout));
 }
 
 QTEST_GUILESS_MAIN(TestUiDriver)

@@ -17,28 +17,17 @@ namespace {
 constexpr int Width = 2955; // twips
 constexpr int Height = 690; // twips
 
-template <typename P> ServicePanel* create(const PanelServices& services, QAction* item) {
-    return new P(services, item);
-}
-
 struct ToolItem {
     const char* name;
     const char* caption;
-    const design::Panel& panel;
-    ServicePanel* (*create)(const PanelServices&, QAction*);
 };
 
-// In menu order, which is also the order in which the unload closes them.
+// In menu order, which is also the order in which the unload closes them:
+// item i opens panelTypes()[i].
 const ToolItem ToolItems[] = {
-    {"mnuT_OL", "OL", frmOL::Design, create<frmOL>},
-    {"mnuT_CL", "CL/Spot size", frmCL::Design, create<frmCL>},
-    {"mnuT_Stigma", "STIGMATOR", frmStigma::Design, create<frmStigma>},
-    {"mnuT_AFC", "AFC", frmAFC::Design, create<frmAFC>},
-    {"mnuT_Gun", "GUN Alignment", frmGun::Design, create<frmGun>},
-    {"mnuT_LC", "L.C/Filament", frmLC::Design, create<frmLC>},
-    {"mnuT_Tone", "CONT/BRIT", frmTone::Design, create<frmTone>},
-    {"mnuT_Z", "Z-Sensor", frmZSensor::Design, create<frmZSensor>},
-    {"mnuT_FShift", "FINE Shift", frmFShift::Design, create<frmFShift>},
+    {"mnuT_OL", "OL"},          {"mnuT_CL", "CL/Spot size"},   {"mnuT_Stigma", "STIGMATOR"},
+    {"mnuT_AFC", "AFC"},        {"mnuT_Gun", "GUN Alignment"}, {"mnuT_LC", "L.C/Filament"},
+    {"mnuT_Tone", "CONT/BRIT"}, {"mnuT_Z", "Z-Sensor"},        {"mnuT_FShift", "FINE Shift"},
 };
 
 QMenu* addMenu(QMenuBar* bar, const char* name, const char* caption) {
@@ -108,8 +97,7 @@ void frmMain::mnuTools_Click(QAction* item) {
         return;
     }
     // Each opening is a fresh window that connects and reads its values anew.
-    const ToolItem& design = ToolItems[tool - tools_.data()];
-    ServicePanel* panel = design.create(services_, item);
+    ServicePanel* panel = panelTypes()[std::size_t(tool - tools_.data())].create(services_, item);
     tool->panel = panel;
     panel->Form_Load();
     panel->show();
@@ -135,7 +123,7 @@ void frmMain::Form_Unload() {
         return;
     unloaded_ = true;
     for (int i = 0; i < ToolCount; ++i)
-        if (openFlags_.*ToolItems[i].panel.openFlag && tools_[i].panel)
+        if (openFlags_.*panelTypes()[std::size_t(i)].design.openFlag && tools_[i].panel)
             tools_[i].panel->close();
     QCoreApplication::quit();
 }

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <stdexcept>
+#include <string>
 
 namespace halvorn::service_panels {
 
@@ -320,6 +322,34 @@ void frmZSensor::loadValues() {
 
 void frmZSensor::unloadSteps() {
     colctl_.sem_StopZsensorAD();
+}
+
+namespace {
+
+template <typename P> ServicePanel* create(const PanelServices& services, QAction* toolsItem) {
+    return new P(services, toolsItem);
+}
+
+const PanelType PanelTypes[] = {
+    {frmOL::Design, create<frmOL>},         {frmCL::Design, create<frmCL>},
+    {frmStigma::Design, create<frmStigma>}, {frmAFC::Design, create<frmAFC>},
+    {frmGun::Design, create<frmGun>},       {frmLC::Design, create<frmLC>},
+    {frmTone::Design, create<frmTone>},     {frmZSensor::Design, create<frmZSensor>},
+    {frmFShift::Design, create<frmFShift>},
+};
+
+} // namespace
+
+std::span<const PanelType> panelTypes() {
+    return PanelTypes;
+}
+
+ServicePanel* createPanel(std::string_view name, const PanelServices& services,
+                          QAction* toolsItem) {
+    for (const PanelType& type : PanelTypes)
+        if (name == type.design.name)
+            return type.create(services, toolsItem);
+    throw std::invalid_argument("no service panel named " + std::string(name));
 }
 
 } // namespace halvorn::service_panels

@@ -5,6 +5,8 @@
 #include "service_panels/service_panel.h"
 
 #include <array>
+#include <span>
+#include <string_view>
 
 class QLabel;
 class QLineEdit;
@@ -132,5 +134,18 @@ protected:
     void loadValues() override;
     void unloadSteps() override;
 };
+
+// The nine panels, each a design and the way to make one, in the order of
+// the menu window's Tools menu.
+struct PanelType {
+    const design::Panel& design;
+    ServicePanel* (*create)(const PanelServices& services, QAction* toolsItem);
+};
+std::span<const PanelType> panelTypes();
+
+// A new panel by its window name ("frmOL"), not yet loaded. A name that is
+// no panel's throws std::invalid_argument.
+ServicePanel* createPanel(std::string_view name, const PanelServices& services,
+                          QAction* toolsItem = nullptr);
 
 } // namespace halvorn::service_panels

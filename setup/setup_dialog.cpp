@@ -59,7 +59,7 @@ SetupDialog::SetupDialog(const SetupText& text, platform::MessageBox& messageBox
       messageBox_(messageBox), text_(text), units_(platform::suiteFont()),
       ok_(new QPushButton(QStringLiteral("OK"), this)),
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
-    platform::setUpForm(*this, "", text_.caption);
+    platform::setUpForm(*this, text_.dialogName, text_.caption);
     setFixedSize(units_.size(text_.sizeUnits.width(), text_.sizeUnits.height()));
     ok_->setObjectName(QStringLiteral("IDOK"));
     ok_->setDefault(true);

@@ -49,10 +49,11 @@ void exchangeRadio(platform::OptionGroup& group, int& value, bool save);
 
 // What one setup program shows and says.
 struct SetupText {
-    QString appName;       // the program's name: title of its message boxes
-    QString caption;       // the dialog's caption
-    QString completedText; // the message after OK
-    QSize sizeUnits;       // the dialog's client size in dialog units
+    const char* dialogName; // the dialog's class name, as its object name
+    QString appName;        // the program's name: title of its message boxes
+    QString caption;        // the dialog's caption
+    QString completedText;  // the message after OK
+    QSize sizeUnits;        // the dialog's client size in dialog units
 };
 
 // The modal dialog of a setup program: caption, fixed size, the OK and Cancel

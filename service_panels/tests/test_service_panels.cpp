@@ -32,11 +32,8 @@ struct Fixture : test::WindowFixture {
 
     // A panel by its window name, not yet loaded.
     ServicePanel* create(const QString& name, QAction* toolsItem = nullptr) {
-        ServicePanel* panel = make(name, panelServices(), toolsItem);
-        if (!panel)
-            QTest::qFail(qPrintable(QStringLiteral("no panel named ") + name), __FILE__, __LINE__);
-        else
-            drive(*panel);
+        ServicePanel* panel = createPanel(name.toStdString(), panelServices(), toolsItem);
+        drive(*panel);
         return panel;
     }
 
@@ -48,28 +45,6 @@ struct Fixture : test::WindowFixture {
             panel->show();
         }
         return panel;
-    }
-
-    static ServicePanel* make(const QString& name, const PanelServices& s, QAction* toolsItem) {
-        if (name == u"frmOL")
-            return new frmOL(s, toolsItem);
-        if (name == u"frmCL")
-            return new frmCL(s, toolsItem);
-        if (name == u"frmGun")
-            return new frmGun(s, toolsItem);
-        if (name == u"frmLC")
-            return new frmLC(s, toolsItem);
-        if (name == u"frmStigma")
-            return new frmStigma(s, toolsItem);
-        if (name == u"frmFShift")
-            return new frmFShift(s, toolsItem);
-        if (name == u"frmTone")
-            return new frmTone(s, toolsItem);
-        if (name == u"frmAFC")
-            return new frmAFC(s, toolsItem);
-        if (name == u"frmZSensor")
-            return new frmZSensor(s, toolsItem);
-        return nullptr;
     }
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 const QString SettingsFile = QStringLiteral("colmgr.ini");
 
-const SetupText Text{QStringLiteral("harrow"), QStringLiteral("COM Port Setting"),
+const SetupText Text{"CPortSetupDlg", QStringLiteral("harrow"), QStringLiteral("COM Port Setting"),
                      QStringLiteral("COM Port setup was completed."), QSize(162, 113)};
 
 const QStringList PortTexts{QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),

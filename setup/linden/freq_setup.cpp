@@ -8,7 +8,8 @@ const QString SettingsFile = QStringLiteral("adjust.ini");
 const QString Section = QStringLiteral("POWERSYNC");
 const QString Key = QStringLiteral("FEQ");
 
-const SetupText Text{QStringLiteral("linden"), QStringLiteral("Power supply frequency Setup2"),
+const SetupText Text{"CFreqSetupDlg", QStringLiteral("linden"),
+                     QStringLiteral("Power supply frequency Setup2"),
                      QStringLiteral("Frequency setup was completed."), QSize(122, 63)};
 
 } // namespace

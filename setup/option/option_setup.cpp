@@ -26,7 +26,7 @@ struct OptionFlag {
 
 const QString ManagerFile = QStringLiteral("colmgr.ini");
 
-const SetupText Text{QStringLiteral("option"), QStringLiteral("Option Setup"),
+const SetupText Text{"COptionSetupDlg", QStringLiteral("option"), QStringLiteral("Option Setup"),
                      QStringLiteral("Option setup was completed."), QSize(277, 213)};
 
 // In the order the flags are written.

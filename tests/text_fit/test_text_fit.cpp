@@ -70,22 +70,16 @@ private slots:
     }
 
     void servicePanels_data() {
-        QTest::addColumn<PanelFactory>("factory");
-        QTest::newRow("frmOL") << panel<service_panels::frmOL>();
-        QTest::newRow("frmCL") << panel<service_panels::frmCL>();
-        QTest::newRow("frmGun") << panel<service_panels::frmGun>();
-        QTest::newRow("frmLC") << panel<service_panels::frmLC>();
-        QTest::newRow("frmStigma") << panel<service_panels::frmStigma>();
-        QTest::newRow("frmFShift") << panel<service_panels::frmFShift>();
-        QTest::newRow("frmTone") << panel<service_panels::frmTone>();
-        QTest::newRow("frmAFC") << panel<service_panels::frmAFC>();
-        QTest::newRow("frmZSensor") << panel<service_panels::frmZSensor>();
+        QTest::addColumn<QString>("panel");
+        for (const auto& type : service_panels::panelTypes())
+            QTest::newRow(type.design.name) << QString::fromLatin1(type.design.name);
     }
     void servicePanels() {
-        QFETCH(PanelFactory, factory);
+        QFETCH(QString, panel);
         test::WindowFixture f;
         service_panels::OpenFlags flags;
-        std::unique_ptr<service_panels::ServicePanel> p(factory({f.services(), flags}));
+        std::unique_ptr<service_panels::ServicePanel> p(
+            service_panels::createPanel(panel.toStdString(), {f.services(), flags}));
         const auto& design = p->panelDesign();
         for (const auto& c : design.controls)
             if (c.kind == service_panels::design::Kind::ValueBox)

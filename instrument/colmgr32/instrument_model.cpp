@@ -1,6 +1,6 @@
 #include "instrument_model.h"
 
-#include "instrument/dib_files.h"
+#include "link/dib_files.h"
 #include "platform/profile.h"
 
 #include <algorithm>
@@ -167,7 +167,7 @@ Instrument::Instrument(InstrumentOptions options, EventSink sink, QObject* paren
 
 Instrument::~Instrument() {
     if (!options_.imageDirectory.empty())
-        freeDib(image_, options_.imageDirectory);
+        link::freeDib(image_, options_.imageDirectory);
 }
 
 Answer Instrument::call(link::ColctlFunction function, const std::vector<wire::Value>& args) {
@@ -802,23 +802,23 @@ void Instrument::writeValveTable() {
 Answer Instrument::dibHandle() {
     if (options_.imageDirectory.empty())
         return integer(0);
-    if (image_ == 0 || loadDib(image_, options_.imageDirectory).isNull())
-        image_ = storeDib(testPattern(), options_.imageDirectory);
+    if (image_ == 0 || link::loadDib(image_, options_.imageDirectory).isNull())
+        image_ = link::storeDib(testPattern(), options_.imageDirectory);
     return integer(image_);
 }
 
 Answer Instrument::setDibHandle(int64_t handle) {
     if (options_.imageDirectory.empty() || handle <= 0 || handle > INT32_MAX)
         return done(false);
-    const QImage image = loadDib(static_cast<int32_t>(handle), options_.imageDirectory);
+    const QImage image = link::loadDib(static_cast<int32_t>(handle), options_.imageDirectory);
     const QSize size = image.size();
     if (size != QSize(640, 480) && size != QSize(1280, 960) && size != QSize(2560, 1920))
         return done(false);
     // The caller frees its handle after the call: keep a copy of our own.
-    const int32_t copy = storeDib(image, options_.imageDirectory);
+    const int32_t copy = link::storeDib(image, options_.imageDirectory);
     if (copy == 0)
         return done(false);
-    freeDib(image_, options_.imageDirectory);
+    link::freeDib(image_, options_.imageDirectory);
     image_ = copy;
     return done(true);
 }

@@ -1,10 +1,10 @@
 // The stand-in instrument as the programs meet it: calls through the real
 // libcolctl32.so (by the programs' own binding) to a running colmgr32, and
 // status events read by real clients of its status service.
-#include "instrument/dib_files.h"
 #include "instrument/standin.h"
 #include "library_calls.h"
 #include "link/colctl.h"
+#include "link/dib_files.h"
 #include "link/status_connection.h"
 #include "platform/profile.h"
 #include "platform/window_messages.h"
@@ -680,26 +680,26 @@ private slots:
     void bitmapHandles() {
         const auto current = lib_.sem_GetDIBHandle();
         QVERIFY(current.has_value() && *current != 0);
-        QCOMPARE(instrument::loadDib(*current).size(), QSize(640, 480));
+        QCOMPARE(link::loadDib(*current).size(), QSize(640, 480));
 
         QImage image(1280, 960, QImage::Format_RGB32);
         image.fill(qRgb(200, 30, 60));
-        const int32_t mine = instrument::storeDib(image);
+        const int32_t mine = link::storeDib(image);
         QVERIFY(mine != 0);
         QCOMPARE(lib_.sem_SetDIBHandle(mine), std::optional<int16_t>(1));
         // The instrument took a copy: the caller frees its own handle.
-        instrument::freeDib(mine);
+        link::freeDib(mine);
         const auto after = lib_.sem_GetDIBHandle();
         QVERIFY(after.has_value() && *after != mine);
-        const QImage got = instrument::loadDib(*after);
+        const QImage got = link::loadDib(*after);
         QCOMPARE(got.size(), image.size());
         QCOMPARE(got.pixel(100, 100), image.pixel(100, 100));
 
         QImage odd(100, 100, QImage::Format_RGB32);
         odd.fill(Qt::white);
-        const int32_t oddHandle = instrument::storeDib(odd);
+        const int32_t oddHandle = link::storeDib(odd);
         QCOMPARE(lib_.sem_SetDIBHandle(oddHandle), std::optional<int16_t>(0));
-        instrument::freeDib(oddHandle);
+        link::freeDib(oddHandle);
         QCOMPARE(lib_.sem_SetDIBHandle(oddHandle), std::optional<int16_t>(0)); // freed: no image
         QCOMPARE(lib_.sem_GetDIBHandle(), after);
     }

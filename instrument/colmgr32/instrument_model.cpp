@@ -87,7 +87,32 @@ constexpr KindPart kindParts[] = {
     {20, false, bit(Instrument::HorGain) | bit(Instrument::VertGain)},
 };
 
-constexpr const char* scanMagNames[4] = {"HorGain", "HorOffset", "VertGain", "VertOffset"};
+// Getter, absolute setter and step of each quantity of the data, for the
+// magnification circuit and for the scan generator.
+struct ScanMagFunctions {
+    bool scan;
+    Instrument::ScanMagQuantity quantity;
+    link::ColctlFunction get, abs, rel;
+};
+using F = link::ColctlFunction;
+constexpr ScanMagFunctions scanMagFunctions[] = {
+    {false, Instrument::HorGain, F::sem_GetMagHorGain, F::sem_SetMagHorGainAbs,
+     F::sem_SetMagHorGainRel},
+    {false, Instrument::HorOffset, F::sem_GetMagHorOffset, F::sem_SetMagHorOffsetAbs,
+     F::sem_SetMagHorOffsetRel},
+    {false, Instrument::VertGain, F::sem_GetMagVertGain, F::sem_SetMagVertGainAbs,
+     F::sem_SetMagVertGainRel},
+    {false, Instrument::VertOffset, F::sem_GetMagVertOffset, F::sem_SetMagVertOffsetAbs,
+     F::sem_SetMagVertOffsetRel},
+    {true, Instrument::HorGain, F::sem_GetScanHorGain, F::sem_SetScanHorGainAbs,
+     F::sem_SetScanHorGainRel},
+    {true, Instrument::HorOffset, F::sem_GetScanHorOffset, F::sem_SetScanHorOffsetAbs,
+     F::sem_SetScanHorOffsetRel},
+    {true, Instrument::VertGain, F::sem_GetScanVertGain, F::sem_SetScanVertGainAbs,
+     F::sem_SetScanVertGainRel},
+    {true, Instrument::VertOffset, F::sem_GetScanVertOffset, F::sem_SetScanVertOffsetAbs,
+     F::sem_SetScanVertOffsetRel},
+};
 // adjust.ini keys of the stored data, without the range suffix.
 constexpr const char* scanMagKeys[4] = {"HORGAIN", "HOROFFSET", "VERTGAIN", "VERTOFFSET"};
 constexpr const char* rangeSuffix[4] = {"1", "10", "100", "1000"};
@@ -198,8 +223,8 @@ void Instrument::assign(Q q, int32_t v) {
     if (slot == v)
         return;
     slot = v;
-    if (info(q).event != 0)
-        emitEvent(info(q).event, v);
+    if (const auto code = info(q).event)
+        emitEvent(*code, v);
     react(q);
     updateDerived();
 }
@@ -207,7 +232,7 @@ void Instrument::assign(Q q, int32_t v) {
 void Instrument::react(Q q) {
     switch (q) {
     case Q::Accv:
-        // The high tension settles after a change; event 36 with 0 says it has.
+        // The high tension settles after a change; EV_CODE_36 with 0 says it has.
         assign(Q::Code36, 1);
         settleTimer_.start(std::max<std::chrono::milliseconds>(options_.runTime / 5,
                                                                std::chrono::milliseconds(1)));
@@ -248,10 +273,11 @@ void Instrument::assignDerived(Q q, int32_t v) {
     // The Z sensor and the video A/D output are reported only on request.
     if ((q == Q::Zsensor && !zsensorReports_) || (q == Q::VideoAD && !videoReports_))
         return;
-    emitEvent(info(q).event, v);
+    if (const auto code = info(q).event)
+        emitEvent(*code, v);
 }
 
-void Instrument::emitEvent(int16_t code, int32_t v) {
+void Instrument::emitEvent(link::EventCode code, int32_t v) {
     if (sink_)
         sink_(code, v);
 }
@@ -260,23 +286,23 @@ void Instrument::emitEvent(int16_t code, int32_t v) {
 
 void Instrument::buildHandlers() {
     handlers_.resize(link::ColctlFunctionCount);
-    const auto specials = specialHandlers();
+    const auto give = [this](link::ColctlFunction f, Handler h) {
+        Handler& slot = handlers_[static_cast<size_t>(f)];
+        // Two behaviours for one function: the second would silently win.
+        if (slot)
+            qFatal("colmgr32: %s has two behaviours", link::functionName(f).data());
+        slot = std::move(h);
+    };
+    for (auto& [function, handler] : specialHandlers())
+        give(function, std::move(handler));
+    for (const auto& b : functionBindings())
+        give(b.function, bindingHandler(b.quantity, b.access));
     for (int i = 0; i < link::ColctlFunctionCount; ++i) {
         const auto function = static_cast<link::ColctlFunction>(i);
-        const std::string_view name = link::functionName(function);
-        Handler h;
-        if (const auto it = specials.find(name); it != specials.end())
-            h = it->second;
-        if (!h) {
-            for (const auto& b : functionBindings())
-                if (name == b.function)
-                    h = bindingHandler(b.quantity, b.access);
-        }
-        if (!h) {
-            h = genericHandler(name);
+        if (!handlers_[static_cast<size_t>(i)]) {
+            give(function, genericHandler(link::functionName(function)));
             generic_.push_back(function);
         }
-        handlers_[static_cast<size_t>(i)] = std::move(h);
     }
 }
 
@@ -300,36 +326,30 @@ Instrument::Handler Instrument::genericHandler(std::string_view name) {
     return [](const Args&) { return done(true); };
 }
 
-std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandlers() {
-    std::map<std::string, Handler, std::less<>> specials;
+std::vector<std::pair<link::ColctlFunction, Instrument::Handler>> Instrument::specialHandlers() {
+    std::vector<std::pair<link::ColctlFunction, Handler>> specials;
     // Scan magnification adjustment data: magnification circuit per range,
     // scan generator per range and scan speed; setters act on the current
     // range and speed while the adjustment mode is on.
-    for (int s = 0; s < 2; ++s) {
-        const bool scan = s == 1;
-        const std::string unit = scan ? "Scan" : "Mag";
-        for (int qi = 0; qi < 4; ++qi) {
-            const auto q = static_cast<ScanMagQuantity>(qi);
-            const std::string base = unit + scanMagNames[qi];
-            specials["sem_Get" + base] = [this, scan, q](const Args& a) {
-                const auto range = intArg(a, 0);
-                const auto speed = intArg(a, 1);
-                if (range < 0 || range > 3)
-                    return integer(0);
-                const auto r = static_cast<size_t>(range);
-                if (!scan)
-                    return integer(live_.mag[r][q]);
-                if (speed < 0 || speed > 5)
-                    return integer(0);
-                return integer(live_.scan[r][static_cast<size_t>(speed)][q]);
-            };
-            specials["sem_Set" + base + "Abs"] = [this, scan, q](const Args& a) {
-                return done(larkspurSet(scan, q, intArg(a, 0), false));
-            };
-            specials["sem_Set" + base + "Rel"] = [this, scan, q](const Args& a) {
-                return done(larkspurSet(scan, q, intArg(a, 0), true));
-            };
-        }
+    for (const auto& [scan, q, get, abs, rel] : scanMagFunctions) {
+        specials.emplace_back(get, [this, scan, q](const Args& a) {
+            const auto range = intArg(a, 0);
+            const auto speed = intArg(a, 1);
+            if (range < 0 || range > 3)
+                return integer(0);
+            const auto r = static_cast<size_t>(range);
+            if (!scan)
+                return integer(live_.mag[r][q]);
+            if (speed < 0 || speed > 5)
+                return integer(0);
+            return integer(live_.scan[r][static_cast<size_t>(speed)][q]);
+        });
+        specials.emplace_back(abs, [this, scan, q](const Args& a) {
+            return done(larkspurSet(scan, q, intArg(a, 0), false));
+        });
+        specials.emplace_back(rel, [this, scan, q](const Args& a) {
+            return done(larkspurSet(scan, q, intArg(a, 0), true));
+        });
     }
 
     // The calibration cursor's X (0) and Y (1) size in um.
@@ -404,19 +424,19 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
     const auto reports = [this](Q q, bool& on, bool request) -> Handler {
         return [this, q, &on, request](const Args&) {
             on = request;
-            if (request)
-                emitEvent(info(q).event, value(q));
+            if (const auto code = info(q).event; request && code)
+                emitEvent(*code, value(q));
             return done(true);
         };
     };
 
-    using namespace std::string_view_literals;
-    const std::pair<std::string_view, Handler> others[] = {
-        {"sem_CheckInit"sv, [this](const Args&) { return integer(ready_ ? 2 : 1); }},
-        {"sem_GetManagerHandle"sv, [this](const Args&) { return integer(managerHandle_); }},
-        {"sem_GetDIBHandle"sv, [this](const Args&) { return dibHandle(); }},
-        {"sem_SetDIBHandle"sv, [this](const Args& a) { return setDibHandle(intArg(a, 0)); }},
-        {"sem_SetMagRange"sv,
+    using F = link::ColctlFunction;
+    const std::pair<F, Handler> others[] = {
+        {F::sem_CheckInit, [this](const Args&) { return integer(ready_ ? 2 : 1); }},
+        {F::sem_GetManagerHandle, [this](const Args&) { return integer(managerHandle_); }},
+        {F::sem_GetDIBHandle, [this](const Args&) { return dibHandle(); }},
+        {F::sem_SetDIBHandle, [this](const Args& a) { return setDibHandle(intArg(a, 0)); }},
+        {F::sem_SetMagRange,
          [this](const Args& a) {
              const auto range = intArg(a, 0);
              if (range < 0 || range > 3)
@@ -426,7 +446,7 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
              assign(Q::Mag, std::clamp(value(Q::Mag), lo, hi));
              return done(true);
          }},
-        {"sem_SetScanSpeed"sv,
+        {F::sem_SetScanSpeed,
          [this](const Args& a) {
              const auto speed = intArg(a, 0);
              if (speed < 0 || speed > 3)
@@ -435,28 +455,28 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
                  assign(Q::ScanSpeedEx, indexOfSpeed[static_cast<size_t>(speed)]);
              return done(true);
          }},
-        {"sem_SetLarkspurAdjMode"sv,
+        {F::sem_SetLarkspurAdjMode,
          [this](const Args& a) {
              const auto mode = intArg(a, 0);
              if (!(mode >= 0 && mode <= 2) && !(mode >= 10 && mode <= 20))
                  return done(false);
              return done(setValue(Q::LarkspurAdjMode, mode));
          }},
-        {"sem_PresetLarkspurAdjData"sv,
+        {F::sem_PresetLarkspurAdjData,
          [this](const Args& a) {
              return done(larkspurPresetOrCancel(static_cast<int>(intArg(a, 0)), true));
          }},
-        {"sem_CancelLarkspurAdjData"sv,
+        {F::sem_CancelLarkspurAdjData,
          [this](const Args& a) {
              return done(larkspurPresetOrCancel(static_cast<int>(intArg(a, 0)), false));
          }},
 
         // Calibration cursor of the scan magnification.
-        {"sem_SetLarkspurAdjXcurAbs"sv, cursorAbs(0)},
-        {"sem_SetLarkspurAdjYcurAbs"sv, cursorAbs(1)},
-        {"sem_SetLarkspurAdjXcurRel"sv, cursorRel(0)},
-        {"sem_SetLarkspurAdjYcurRel"sv, cursorRel(1)},
-        {"sem_GetLarkspurAdjCurSize"sv,
+        {F::sem_SetLarkspurAdjXcurAbs, cursorAbs(0)},
+        {F::sem_SetLarkspurAdjYcurAbs, cursorAbs(1)},
+        {F::sem_SetLarkspurAdjXcurRel, cursorRel(0)},
+        {F::sem_SetLarkspurAdjYcurRel, cursorRel(1)},
+        {F::sem_GetLarkspurAdjCurSize,
          [this](const Args& a) {
              switch (intArg(a, 0)) {
              case 0:
@@ -469,7 +489,7 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
                  return Answer{wire::Value::real(0.0), {}};
              }
          }},
-        {"sem_SetLarkspurAdjPresetCur"sv,
+        {F::sem_SetLarkspurAdjPresetCur,
          [this](const Args& a) {
              const auto i = intArg(a, 0);
              if (i < 0 || i >= link::PresetCursorCount)
@@ -477,7 +497,7 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
              cursorSize_[0] = cursorSize_[1] = presetCursors[static_cast<size_t>(i)].Size;
              return done(true);
          }},
-        {"sem_GetLarkspurAdjPresetCurInfo"sv,
+        {F::sem_GetLarkspurAdjPresetCurInfo,
          [](const Args& a) {
              Answer answer = done(true);
              if (!a.empty() && a[0].type == wire::Type::Buffer &&
@@ -487,37 +507,37 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
              }
              return answer;
          }},
-        {"sem_SetLarkspurAdjCurCenter"sv, reset({Q::LarkspurAdjCurHor, Q::LarkspurAdjCurVert})},
+        {F::sem_SetLarkspurAdjCurCenter, reset({Q::LarkspurAdjCurHor, Q::LarkspurAdjCurVert})},
 
         // Scan rotation corrections, per rotation; the steps answer the new value.
-        {"sem_GetSrtAdjHor"sv, srtGet(0)},
-        {"sem_GetSrtAdjVert"sv, srtGet(1)},
-        {"sem_SetSrtAdjHorRel"sv, srtStep(0)},
-        {"sem_SetSrtAdjVertRel"sv, srtStep(1)},
-        {"sem_PresetSrtAdjData"sv,
+        {F::sem_GetSrtAdjHor, srtGet(0)},
+        {F::sem_GetSrtAdjVert, srtGet(1)},
+        {F::sem_SetSrtAdjHorRel, srtStep(0)},
+        {F::sem_SetSrtAdjVertRel, srtStep(1)},
+        {F::sem_PresetSrtAdjData,
          [this](const Args&) {
              srtStored_ = srtLive_;
              return done(true);
          }},
-        {"sem_CancelSrtAdjData"sv,
+        {F::sem_CancelSrtAdjData,
          [this](const Args&) {
              srtLive_ = srtStored_;
              return done(true);
          }},
 
         // BCX adjustment.
-        {"sem_SetBcxAdjBeamMode"sv,
+        {F::sem_SetBcxAdjBeamMode,
          [this](const Args&) {
              assign(Q::BcxAdj, 1);
              return done(true);
          }},
-        {"sem_ResetBcxAdjBeamMode"sv,
+        {F::sem_ResetBcxAdjBeamMode,
          [this](const Args&) {
              assign(Q::BcxAdj, 0);
              return done(true);
          }},
-        {"sem_SetBcxAdjCurCenter"sv, reset({Q::BcxAdjCurHor, Q::BcxAdjCurVert})},
-        {"sem_SetBcxAdjPos"sv,
+        {F::sem_SetBcxAdjCurCenter, reset({Q::BcxAdjCurHor, Q::BcxAdjCurVert})},
+        {F::sem_SetBcxAdjPos,
          [this](const Args& a) {
              const auto i = intArg(a, 0);
              if (i != 0 && i != 1)
@@ -526,66 +546,66 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
              assign(Q::BcxAdjCurVert, initial(Q::BcxAdjCurVert));
              return done(true);
          }},
-        {"sem_PresetBcxAdjData"sv,
+        {F::sem_PresetBcxAdjData,
          [this](const Args&) {
              bcxStored_ = {value(Q::BcxHorOffset), value(Q::BcxVertGain), value(Q::BcxVertOffset)};
              return done(true);
          }},
-        {"sem_CancelBcxAdjData"sv,
+        {F::sem_CancelBcxAdjData,
          [this](const Args&) {
              assign(Q::BcxHorOffset, bcxStored_[0]);
              assign(Q::BcxVertGain, bcxStored_[1]);
              assign(Q::BcxVertOffset, bcxStored_[2]);
              return done(true);
          }},
-        {"sem_CloseBeiAdjustMode"sv,
+        {F::sem_CloseBeiAdjustMode,
          [this](const Args&) {
              assign(Q::BeiAdjustMode, 0);
              return done(true);
          }},
 
         // Stigmator and AFC alignment presets per working distance and voltage.
-        {"sem_SetStigmaPos"sv, choosePresetCell(stigmaCell_)},
-        {"sem_PresetStigma"sv, storePreset(stigmaCell_, stigmaPresets_, Q::StigX, Q::StigY)},
-        {"sem_ResetStigma"sv, reset({Q::StigX, Q::StigY})},
-        {"sem_SetAfcAlinPos"sv, choosePresetCell(afcCell_)},
-        {"sem_PresetAfcAlin"sv, storePreset(afcCell_, afcPresets_, Q::AfcAlinX, Q::AfcAlinY)},
-        {"sem_OLCLReset"sv, reset({Q::OLCrs, Q::OLFine, Q::CL})},
+        {F::sem_SetStigmaPos, choosePresetCell(stigmaCell_)},
+        {F::sem_PresetStigma, storePreset(stigmaCell_, stigmaPresets_, Q::StigX, Q::StigY)},
+        {F::sem_ResetStigma, reset({Q::StigX, Q::StigY})},
+        {F::sem_SetAfcAlinPos, choosePresetCell(afcCell_)},
+        {F::sem_PresetAfcAlin, storePreset(afcCell_, afcPresets_, Q::AfcAlinX, Q::AfcAlinY)},
+        {F::sem_OLCLReset, reset({Q::OLCrs, Q::OLFine, Q::CL})},
 
         // Reports that run between their request and their stop.
-        {"sem_ReqZsensorAD"sv, reports(Q::Zsensor, zsensorReports_, true)},
-        {"sem_StopZsensorAD"sv, reports(Q::Zsensor, zsensorReports_, false)},
-        {"sem_ReqVideoAD"sv, reports(Q::VideoAD, videoReports_, true)},
-        {"sem_StopVideoAD"sv, reports(Q::VideoAD, videoReports_, false)},
+        {F::sem_ReqZsensorAD, reports(Q::Zsensor, zsensorReports_, true)},
+        {F::sem_StopZsensorAD, reports(Q::Zsensor, zsensorReports_, false)},
+        {F::sem_ReqVideoAD, reports(Q::VideoAD, videoReports_, true)},
+        {F::sem_StopVideoAD, reports(Q::VideoAD, videoReports_, false)},
 
         // Automatic functions.
-        {"sem_StartAGB"sv,
+        {F::sem_StartAGB,
          [this](const Args& a) { return done(startAgb(intArg(a, 0), intArg(a, 1))); }},
-        {"sem_StopAGB"sv,
+        {F::sem_StopAGB,
          [this](const Args&) {
              stopRun(Q::AGB);
              return done(true);
          }},
-        {"sem_StartAGC"sv,
+        {F::sem_StartAGC,
          [this](const Args&) { return done(value(Q::HT) == 1 && startRun(Q::AGC, 5, {})); }},
-        {"sem_StartAFD"sv, [this](const Args&) { return done(startRun(Q::AFD, 5, {})); }},
-        {"sem_StartACB"sv,
+        {F::sem_StartAFD, [this](const Args&) { return done(startRun(Q::AFD, 5, {})); }},
+        {F::sem_StartACB,
          [this](const Args&) {
              return done(startRun(
                  Q::ACB, 5, moveTo({{Q::Cont, initial(Q::Cont)}, {Q::Brt, initial(Q::Brt)}})));
          }},
-        {"sem_StartASD"sv,
+        {F::sem_StartASD,
          [this](const Args&) {
              return done(
                  startRun(Q::ASD, 5,
                           moveTo({{Q::StigX, initial(Q::StigX)}, {Q::StigY, initial(Q::StigY)}})));
          }},
-        {"sem_StartAutoADAdj"sv,
+        {F::sem_StartAutoADAdj,
          [this](const Args&) {
              return done(startRun(Q::VideoAdAdj, 5,
                                   moveTo({{Q::AutoVideoGain, 128}, {Q::AutoVideoOffset, 128}})));
          }},
-        {"sem_StartZsensorAdj"sv,
+        {F::sem_StartZsensorAdj,
          [this](const Args& a) {
              const auto height = intArg(a, 0);
              if (height < 1 || height > info(Q::SampleHeight).max || value(Q::ZsensorAdj) == 1)
@@ -595,7 +615,7 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
              return done(startRun(Q::ZsensorAdj, 5,
                                   moveTo({{Q::ZsensorGain, 153}, {Q::ZsensorOffset, 128}})));
          }},
-        {"sem_PresetGunBiasData"sv,
+        {F::sem_PresetGunBiasData,
          [this](const Args& a) {
              const auto volts = intArg(a, 0);
              const auto coarse = intArg(a, 1);
@@ -607,7 +627,7 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
                                                          static_cast<int32_t>(fine)};
              return done(true);
          }},
-        {"sem_SetValveAdjMode"sv,
+        {F::sem_SetValveAdjMode,
          [this](const Args& a) {
              switch (intArg(a, 0)) {
              case 1: {
@@ -617,8 +637,8 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
                      Q::LvAdj, static_cast<int>(pressures.size()),
                      [this, pressures, next](double) {
                          assign(Q::Pressure, pressures[std::min((*next)++, pressures.size() - 1)]);
-                         // Each pressure step ends with event 6, value 0.
-                         emitEvent(6, 0);
+                         // Each pressure step ends with EV_CODE_6, value 0.
+                         emitEvent(link::EV_CODE_6, 0);
                      },
                      [this] { writeValveTable(); }));
              }
@@ -630,8 +650,7 @@ std::map<std::string, Instrument::Handler, std::less<>> Instrument::specialHandl
              }
          }},
     };
-    for (const auto& [name, handler] : others)
-        specials.emplace(std::string(name), handler);
+    specials.insert(specials.end(), std::begin(others), std::end(others));
     return specials;
 }
 

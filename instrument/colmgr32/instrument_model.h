@@ -76,8 +76,8 @@ private:
 
     void buildHandlers();
     Handler bindingHandler(Q q, Access access);
-    // The functions with a behaviour of their own, by name.
-    std::map<std::string, Handler, std::less<>> specialHandlers();
+    // The functions with a behaviour of their own.
+    std::vector<std::pair<link::ColctlFunction, Handler>> specialHandlers();
     Handler genericHandler(std::string_view name);
 
     bool step(Q q, int64_t delta);
@@ -85,7 +85,7 @@ private:
     void react(Q q);
     void updateDerived();
     void assignDerived(Q q, int32_t v);
-    void emitEvent(int16_t code, int32_t value);
+    void emitEvent(link::EventCode code, int32_t value);
 
     bool larkspurSet(bool scan, ScanMagQuantity q, int64_t v, bool relative);
     bool larkspurPresetOrCancel(int kind, bool preset);

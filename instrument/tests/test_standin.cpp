@@ -4,8 +4,8 @@
 #include "instrument/standin.h"
 #include "library_calls.h"
 #include "link/colctl.h"
-#include "link/event_code.h"
 #include "link/dib_files.h"
+#include "link/event_code.h"
 #include "link/status_connection.h"
 #include "platform/profile.h"
 #include "platform/window_messages.h"
@@ -614,17 +614,19 @@ private slots:
         std::memset(&buffer, 0x5a, sizeof(buffer));
         QVERIFY(lib_.sem_GetLarkspurAdjPresetCurInfo(buffer.records).has_value());
         std::set<int32_t> magnifications;
-        for (const auto& r : buffer.records) {
-            QVERIFY(r.Magnification >= 18 && r.Magnification <= 300000);
-            QVERIFY(r.Size > 0 && r.Size <= 9999.99);
-            magnifications.insert(r.Magnification);
+        for (const auto& record : buffer.records) {
+            const auto r = test::cursorFields(record);
+            QVERIFY(r.magnification >= 18 && r.magnification <= 300000);
+            QVERIFY(r.size > 0 && r.size <= 9999.99);
+            magnifications.insert(r.magnification);
         }
         QCOMPARE(magnifications.size(), size_t{4});
         QVERIFY(std::all_of(std::begin(buffer.guard), std::end(buffer.guard),
                             [](char c) { return c == 0x5a; }));
         QCOMPARE(lib_.sem_SetLarkspurAdjPresetCur(2), std::optional<int16_t>(1));
-        QCOMPARE(lib_.sem_GetLarkspurAdjCurSize(0), std::optional<double>(buffer.records[2].Size));
-        QCOMPARE(lib_.sem_GetLarkspurAdjCurSize(1), std::optional<double>(buffer.records[2].Size));
+        const double presetSize = test::cursorFields(buffer.records[2]).size;
+        QCOMPARE(lib_.sem_GetLarkspurAdjCurSize(0), std::optional<double>(presetSize));
+        QCOMPARE(lib_.sem_GetLarkspurAdjCurSize(1), std::optional<double>(presetSize));
     }
 
     void checkInitAnswers2WhenReady() { QCOMPARE(lib_.sem_CheckInit(), std::optional<int16_t>(2)); }

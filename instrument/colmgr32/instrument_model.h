@@ -4,6 +4,9 @@
 // gun bias), the adjustment modes with their stored data, and the automatic
 // functions as timed runs. Every change of a reported quantity goes out as one
 // status event through the sink; setting a value it already has sends nothing.
+//
+// One class, one state; its functions with a behaviour of their own are
+// written in one small file per kind of simulated device (devices/).
 #pragma once
 
 #include "instrument/protocol/call_wire.h"
@@ -73,34 +76,50 @@ private:
     };
     struct Run;
     using Handler = std::function<Answer(const std::vector<wire::Value>&)>;
+    using Handlers = std::vector<std::pair<link::ColctlFunction, Handler>>;
 
+    // Quantities and what follows from them (instrument_model.cpp).
     void buildHandlers();
     Handler bindingHandler(Q q, Access access);
-    // The functions with a behaviour of their own, by name.
-    std::map<std::string, Handler, std::less<>> specialHandlers();
     Handler genericHandler(std::string_view name);
-
+    // Back to the values at power-on.
+    Handler resetHandler(std::initializer_list<Q> quantities);
     bool step(Q q, int64_t delta);
     void assign(Q q, int32_t v);
     void react(Q q);
     void updateDerived();
     void assignDerived(Q q, int32_t v);
-    void emitEvent(int16_t code, int32_t value);
+    void emitEvent(link::EventCode code, int32_t value);
 
+    // The functions with a behaviour of their own, one file per kind of
+    // simulated device (devices/).
+    void addVacuumAndGun(Handlers& h);
+    void addLenses(Handlers& h);
+    void addScanMagnification(Handlers& h);
+    void addCalibrationCursor(Handlers& h);
+    void addAdjustmentModes(Handlers& h);
+    void addAutomaticFunctions(Handlers& h);
+    void addDetectors(Handlers& h);
+
+    // Vacuum and gun.
+    bool startAgb(int64_t volts, int64_t targetMicroamps);
+    void writeValveTable();
+
+    // Scan magnification adjustment data.
     bool larkspurSet(bool scan, ScanMagQuantity q, int64_t v, bool relative);
     bool larkspurPresetOrCancel(int kind, bool preset);
     void loadScanMagPresets();
     void writeScanMagPresets(const ScanMagData& before);
 
+    // Automatic functions: timed runs.
     using Step = std::function<void(double fraction)>;
     // Moves quantities from their present values to the targets over a run.
     Step moveTo(std::initializer_list<std::pair<Q, int32_t>> targets);
     bool startRun(Q flag, int ticks, Step step, std::function<void()> done = {});
     // Ends a run; a completed one calls its done first.
     void stopRun(Q flag, bool completed = false);
-    bool startAgb(int64_t volts, int64_t targetMicroamps);
-    void writeValveTable();
 
+    // Detectors and the image.
     Answer dibHandle();
     Answer setDibHandle(int64_t handle);
 
@@ -111,16 +130,10 @@ private:
     std::vector<link::ColctlFunction> generic_;
     bool ready_ = false;
     int32_t managerHandle_ = 0;
-    bool zsensorReports_ = false;
-    bool videoReports_ = false;
     QTimer settleTimer_;
 
-    ScanMagData live_;
-    ScanMagData stored_;
-    std::array<double, 2> cursorSize_{}; // um, X and Y
-    std::array<std::array<float, 2>, 4> srtLive_{};
-    std::array<std::array<float, 2>, 4> srtStored_{};
-    std::array<int32_t, 3> bcxStored_{};
+    std::map<int, std::pair<int32_t, int32_t>> gunBiasPresets_;
+
     // Working distance and voltage of a preset, and the X and Y stored there.
     using PresetCell = std::optional<std::pair<int, int>>;
     using PresetTable = std::map<std::pair<int, int>, std::pair<int32_t, int32_t>>;
@@ -128,8 +141,19 @@ private:
     PresetCell afcCell_;
     PresetTable stigmaPresets_;
     PresetTable afcPresets_;
-    std::map<int, std::pair<int32_t, int32_t>> gunBiasPresets_;
+
+    ScanMagData live_;
+    ScanMagData stored_;
+    std::array<double, 2> cursorSize_{}; // um, X and Y
+
+    std::array<std::array<float, 2>, 4> srtLive_{};
+    std::array<std::array<float, 2>, 4> srtStored_{};
+    std::array<int32_t, 3> bcxStored_{};
+
     std::map<Q, std::unique_ptr<Run>> runs_;
+
+    bool zsensorReports_ = false;
+    bool videoReports_ = false;
     int32_t image_ = 0;
 };
 

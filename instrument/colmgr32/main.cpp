@@ -4,8 +4,8 @@
 #include "call_dispatcher.h"
 #include "call_server.h"
 #include "control_server.h"
-#include "instrument/dib_files.h"
 #include "instrument_model.h"
+#include "link/dib_files.h"
 #include "logging.h"
 #include "manager_window.h"
 #include "platform/single_instance.h"
@@ -104,7 +104,7 @@ int main(int argc, char* argv[]) {
     options.initTime = std::chrono::milliseconds(*initMs);
     options.runTime = std::chrono::milliseconds(*runMs);
     options.windowsDirectory = platform::windowsDirectory();
-    options.imageDirectory = dibDirectory();
+    options.imageDirectory = link::dibDirectory();
     Instrument instrument(options, [&status](int16_t code, int32_t value) {
         qCInfo(lcColmgrEvents, "event %d value %d", code, value);
         status.sendEvent(code, value);

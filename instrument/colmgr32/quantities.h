@@ -3,6 +3,9 @@
 // does; and which library functions read (Get), set (Abs) or step (Rel) it.
 #pragma once
 
+#include "link/colctl.h"
+#include "link/event_code.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -129,7 +132,7 @@ struct QuantityInfo {
     int32_t min;
     int32_t max;
     int32_t initial;
-    int16_t event; // 0: not reported
+    std::optional<link::EventCode> event; // empty: not reported
     OutOfRange outOfRange;
     bool derived; // follows from other quantities; nothing sets it
 };
@@ -137,7 +140,7 @@ struct QuantityInfo {
 enum class Access : uint8_t { Get, Abs, Rel };
 
 struct FunctionBinding {
-    const char* function;
+    link::ColctlFunction function;
     Q quantity;
     Access access;
 };

@@ -16,17 +16,22 @@ class TestInstrumentModel : public QObject {
     Q_OBJECT
 
 private slots:
-    void bindingsNameLibraryFunctions() {
-        for (const auto& b : functionBindings())
-            QVERIFY2(link::functionByName(b.function).has_value(), b.function);
+    // Bindings name library functions by the table's own enum, so a name that
+    // is not a library function does not compile; what can still be wrong is
+    // the kind of access: a getter bound as a setter, or a setter as a getter.
+    void bindingsFitTheirFunctions() {
+        for (const auto& b : functionBindings()) {
+            const std::string name(link::functionName(b.function));
+            QVERIFY2(name.starts_with("sem_Get") == (b.access == Access::Get), name.c_str());
+        }
     }
 
     void everyReportedCodeHasOneQuantity() {
-        std::set<int16_t> codes;
+        std::set<link::EventCode> codes;
         for (const auto& s : quantityTable()) {
-            if (s.event == 0)
+            if (!s.event)
                 continue;
-            QVERIFY2(codes.insert(s.event).second, s.key);
+            QVERIFY2(codes.insert(*s.event).second, s.key);
             QVERIFY2(s.min <= s.initial && s.initial <= s.max, s.key);
         }
     }

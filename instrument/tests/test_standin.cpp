@@ -1,10 +1,11 @@
 // The stand-in instrument as the programs meet it: calls through the real
 // libcolctl32.so (by the programs' own binding) to a running colmgr32, and
 // status events read by real clients of its status service.
-#include "instrument/dib_files.h"
 #include "instrument/standin.h"
 #include "library_calls.h"
 #include "link/colctl.h"
+#include "link/dib_files.h"
+#include "link/event_code.h"
 #include "link/status_connection.h"
 #include "platform/profile.h"
 #include "platform/window_messages.h"
@@ -149,27 +150,30 @@ private slots:
         QTest::addColumn<int>("code");
 
         QTest::newRow("objective lens fine")
-            << "sem_SetOLFineAbs" << 1.0 << 100.0 << "sem_GetOLFine" << 51;
-        QTest::newRow("stigmator X") << "sem_SetStigXAbs" << 1.0 << 3000.0 << "sem_GetStigX" << 64;
+            << "sem_SetOLFineAbs" << 1.0 << 100.0 << "sem_GetOLFine" << int(link::EV_OL_FINE);
+        QTest::newRow("stigmator X")
+            << "sem_SetStigXAbs" << 1.0 << 3000.0 << "sem_GetStigX" << int(link::EV_STIG_X);
         QTest::newRow("accelerating voltage")
-            << "sem_SetAccvAbs" << 30000.0 << 15000.0 << "sem_GetAccv" << 17;
+            << "sem_SetAccvAbs" << 30000.0 << 15000.0 << "sem_GetAccv" << int(link::EV_ACCV);
         QTest::newRow("magnification, 32 bits")
-            << "sem_SetMagAbs" << 1000.0 << 250000.0 << "sem_GetMag" << 80;
+            << "sem_SetMagAbs" << 1000.0 << 250000.0 << "sem_GetMag" << int(link::EV_MAGNIFICATION);
         QTest::newRow("condenser lens: set Ex, read plain")
-            << "sem_SetCLAbsEx" << 1.0 << 4321.0 << "sem_GetCL" << 49;
+            << "sem_SetCLAbsEx" << 1.0 << 4321.0 << "sem_GetCL" << int(link::EV_CL);
         QTest::newRow("condenser lens: set plain, read Ex")
-            << "sem_SetCLAbs" << 1.0 << 1234.0 << "sem_GetCLEx" << 49;
-        QTest::newRow("high tension") << "sem_SetHT" << 1.0 << 0.0 << "sem_GetHT" << 16;
-        QTest::newRow("scan speed index")
-            << "sem_SetScanSpeedEx" << 0.0 << 2.0 << "sem_GetScanSpeedEx" << 91;
-        QTest::newRow("Z-sensor gain")
-            << "sem_SetZsensorGainAbs" << 1.0 << 160.0 << "sem_GetZsensorGain" << 182;
+            << "sem_SetCLAbs" << 1.0 << 1234.0 << "sem_GetCLEx" << int(link::EV_CL);
+        QTest::newRow("high tension")
+            << "sem_SetHT" << 1.0 << 0.0 << "sem_GetHT" << int(link::EV_HT);
+        QTest::newRow("scan speed index") << "sem_SetScanSpeedEx" << 0.0 << 2.0
+                                          << "sem_GetScanSpeedEx" << int(link::EV_SCAN_SPEED_INDEX);
+        QTest::newRow("Z-sensor gain") << "sem_SetZsensorGainAbs" << 1.0 << 160.0
+                                       << "sem_GetZsensorGain" << int(link::EV_ZSENSOR_GAIN);
         QTest::newRow("signed suppress offset")
-            << "sem_SetSuppressOff" << 0.0 << -1000.0 << "sem_GetSuppressOff" << 135;
+            << "sem_SetSuppressOff" << 0.0 << -1000.0 << "sem_GetSuppressOff"
+            << int(link::EV_SUPPRESS_OFFSET);
         QTest::newRow("stigmator X wobbler")
-            << "sem_SetStigXWobb" << 0.0 << 1.0 << "sem_GetStigXWobb" << 203;
+            << "sem_SetStigXWobb" << 0.0 << 1.0 << "sem_GetStigXWobb" << int(link::EV_STIG_X_WOBB);
         QTest::newRow("stigmator Y wobbler")
-            << "sem_SetStigYWobb" << 0.0 << 1.0 << "sem_GetStigYWobb" << 204;
+            << "sem_SetStigYWobb" << 0.0 << 1.0 << "sem_GetStigYWobb" << int(link::EV_STIG_Y_WOBB);
         QTest::newRow("objective-lens wobbler, not reported")
             << "sem_SetOLWobb" << 0.0 << 1.0 << "sem_GetOLWobb" << 0;
         QTest::newRow("byte argument, not reported")
@@ -216,17 +220,18 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("atLimit"); // result of the step beyond
 
-        QTest::newRow("OL coarse at 4095")
-            << "OLCrs" << 4095 << "sem_SetOLCrsRel" << 1 << "sem_GetOLCrs" << 50 << 0;
-        QTest::newRow("OL fine at 0")
-            << "OLFine" << 0 << "sem_SetOLFineRel" << -4 << "sem_GetOLFine" << 51 << 0;
-        QTest::newRow("gun bias fine at 255") << "GunBiasFine" << 255 << "sem_SetGunBiasFineRel"
-                                              << 1 << "sem_GetGunBiasFine" << 20 << 0;
-        QTest::newRow("stigmator Y at 0")
-            << "StigY" << 0 << "sem_SetStigYCrsRel" << -1 << "sem_GetStigY" << 65 << 0;
+        QTest::newRow("OL coarse at 4095") << "OLCrs" << 4095 << "sem_SetOLCrsRel" << 1
+                                           << "sem_GetOLCrs" << int(link::EV_OL_COARSE) << 0;
+        QTest::newRow("OL fine at 0") << "OLFine" << 0 << "sem_SetOLFineRel" << -4
+                                      << "sem_GetOLFine" << int(link::EV_OL_FINE) << 0;
+        QTest::newRow("gun bias fine at 255")
+            << "GunBiasFine" << 255 << "sem_SetGunBiasFineRel" << 1 << "sem_GetGunBiasFine"
+            << int(link::EV_GUN_BIAS_FINE) << 0;
+        QTest::newRow("stigmator Y at 0") << "StigY" << 0 << "sem_SetStigYCrsRel" << -1
+                                          << "sem_GetStigY" << int(link::EV_STIG_Y) << 0;
         QTest::newRow("Z-sensor offset at 255")
             << "ZsensorOffset" << 255 << "sem_SetZsensorOffsetRel" << 1 << "sem_GetZsensorOffset"
-            << 181 << 0;
+            << int(link::EV_ZSENSOR_OFFSET) << 0;
         // The beam cursor stops at the edge of the image and the step is done.
         QTest::newRow("BCX cursor clipped at the edge")
             << "BcxAdjCurHor" << 1023 << "sem_SetBcxAdjCurHor" << 1 << "sem_GetBcxAdjCurHor" << 0
@@ -297,17 +302,19 @@ private slots:
         QCOMPARE(num(call("sem_SetOLFineAbs", {4095})), 1.0);
         const double shortWd = num(call("sem_GetWD"));
         QVERIFY2(shortWd > 0 && shortWd <= 80, qPrintable(QString::number(shortWd)));
-        QCOMPARE(withCode(received(), 56).back(), (Event{56, static_cast<int32_t>(shortWd)}));
+        QCOMPARE(withCode(received(), link::EV_WD).back(),
+                 (Event{link::EV_WD, static_cast<int32_t>(shortWd)}));
         // Lens off: long distance.
         QCOMPARE(num(call("sem_SetOLCrsAbs", {0})), 1.0);
         QCOMPARE(num(call("sem_SetOLFineAbs", {0})), 1.0);
         const double longWd = num(call("sem_GetWD"));
         QVERIFY2(longWd >= 480, qPrintable(QString::number(longWd)));
-        QCOMPARE(withCode(received(), 56).back(), (Event{56, static_cast<int32_t>(longWd)}));
+        QCOMPARE(withCode(received(), link::EV_WD).back(),
+                 (Event{link::EV_WD, static_cast<int32_t>(longWd)}));
         // A coarse step moves the distance; each change reported once.
         markAll();
         QCOMPARE(num(call("sem_SetOLCrsRel", {100})), 1.0);
-        const auto wdEvents = withCode(received(), 56);
+        const auto wdEvents = withCode(received(), link::EV_WD);
         QCOMPARE(wdEvents.size(), size_t{1});
         QVERIFY(wdEvents.front().value < longWd);
     }
@@ -329,7 +336,7 @@ private slots:
         QCOMPARE(num(call("sem_SetCLAbsEx", {double(cl)})), 1.0);
         QCOMPARE(num(call("sem_GetSpotSize")), double(spot));
         QCOMPARE(num(call("sem_GetImsSpotSize", {0})), double(spot));
-        const std::vector<Event> expected{{49, cl}, {48, spot}};
+        const std::vector<Event> expected{{link::EV_CL, cl}, {link::EV_SPOT_SIZE, spot}};
         QCOMPARE(received(), expected);
     }
 
@@ -339,7 +346,8 @@ private slots:
         markAll();
         QCOMPARE(num(call("sem_SetHT", {0})), 1.0);
         QCOMPARE(num(call("sem_GetLoadCurrent")), 0.0);
-        QCOMPARE(withCode(received(), 21), (std::vector<Event>{{21, 0}}));
+        QCOMPARE(withCode(received(), link::EV_LOAD_CURRENT),
+                 (std::vector<Event>{{link::EV_LOAD_CURRENT, 0}}));
         QCOMPARE(num(call("sem_SetHT", {1})), 1.0);
     }
 
@@ -350,7 +358,8 @@ private slots:
         QCOMPARE(num(call("sem_GetScanSpeed")), 3.0);        // SCAN4
         auto events = received();
         std::sort(events.begin(), events.end(), [](auto& a, auto& b) { return a.code < b.code; });
-        QCOMPARE(events, (std::vector<Event>{{83, 3}, {91, 4}}));
+        QCOMPARE(events,
+                 (std::vector<Event>{{link::EV_SCAN_SPEED, 3}, {link::EV_SCAN_SPEED_INDEX, 4}}));
 
         // SCAN4 already: the photo speed stays as it is.
         markAll();
@@ -362,7 +371,8 @@ private slots:
         QCOMPARE(num(call("sem_GetScanSpeedEx")), 1.0);
         events = received();
         std::sort(events.begin(), events.end(), [](auto& a, auto& b) { return a.code < b.code; });
-        QCOMPARE(events, (std::vector<Event>{{83, 1}, {91, 1}}));
+        QCOMPARE(events,
+                 (std::vector<Event>{{link::EV_SCAN_SPEED, 1}, {link::EV_SCAN_SPEED_INDEX, 1}}));
     }
 
     void voltageChangeIsFollowedByEvent36() {
@@ -370,8 +380,10 @@ private slots:
         QVERIFY(waitUntil([&] { return standIn_->get("Code36") == 0; }));
         markAll();
         QCOMPARE(num(call("sem_SetAccvAbs", {10000})), 1.0);
-        const auto events = waitForEvent(36, 0);
-        QCOMPARE(events, (std::vector<Event>{{17, 10000}, {36, 1}, {36, 0}}));
+        const auto events = waitForEvent(link::EV_CODE_36, 0);
+        QCOMPARE(events,
+                 (std::vector<Event>{
+                     {link::EV_ACCV, 10000}, {link::EV_CODE_36, 1}, {link::EV_CODE_36, 0}}));
 
         // The same voltage again changes nothing.
         markAll();
@@ -388,21 +400,24 @@ private slots:
         QTest::addColumn<int>("resultCode");
         QTest::addColumn<int>("resultValue");
 
-        QTest::newRow("AGB to 60 uA") << "sem_StartAGB" << QList<double>{20000, 60} << ""
-                                      << QStringList{"GunBiasCrs 200"} << 199 << 21 << 60;
+        QTest::newRow("AGB to 60 uA")
+            << "sem_StartAGB" << QList<double>{20000, 60} << "" << QStringList{"GunBiasCrs 200"}
+            << int(link::EV_AGB) << int(link::EV_LOAD_CURRENT) << 60;
         QTest::newRow("Z sensor at 48 mm")
             << "sem_StartZsensorAdj" << QList<double>{48} << "sem_ReqZsensorAD"
-            << QStringList{"SampleHeight 10", "ZsensorGain 140"} << 202 << 185 << 48;
+            << QStringList{"SampleHeight 10", "ZsensorGain 140"} << int(link::EV_ZSENSOR_ADJ)
+            << int(link::EV_ZSENSOR) << 48;
         QTest::newRow("video A/D") << "sem_StartAutoADAdj" << QList<double>{} << "sem_ReqVideoAD"
-                                   << QStringList{"AutoVideoGain 100"} << 201 << 186 << 127;
-        QTest::newRow("AGC") << "sem_StartAGC" << QList<double>{} << "" << QStringList{} << 117 << 0
-                             << 0;
+                                   << QStringList{"AutoVideoGain 100"} << int(link::EV_VIDEO_AD_ADJ)
+                                   << int(link::EV_VIDEO_AD) << 127;
+        QTest::newRow("AGC") << "sem_StartAGC" << QList<double>{} << "" << QStringList{}
+                             << int(link::EV_AGC) << 0 << 0;
         QTest::newRow("ACB") << "sem_StartACB" << QList<double>{} << "" << QStringList{"Cont 100"}
-                             << 116 << 128 << 2048;
-        QTest::newRow("AFD") << "sem_StartAFD" << QList<double>{} << "" << QStringList{} << 114 << 0
-                             << 0;
+                             << int(link::EV_ACB) << int(link::EV_CONTRAST) << 2048;
+        QTest::newRow("AFD") << "sem_StartAFD" << QList<double>{} << "" << QStringList{}
+                             << int(link::EV_AFD) << 0 << 0;
         QTest::newRow("ASD") << "sem_StartASD" << QList<double>{} << "" << QStringList{"StigX 10"}
-                             << 115 << 64 << 2048;
+                             << int(link::EV_ASD) << int(link::EV_STIG_X) << 2048;
     }
 
     void automaticFunction() {
@@ -451,22 +466,24 @@ private slots:
         QCOMPARE(num(call("sem_StartAGB", {30000, 40})), 1.0);
         QCOMPARE(num(call("sem_StartAGB", {30000, 40})), 0.0); // already running
         QCOMPARE(num(call("sem_StopAGB")), 1.0);
-        const auto events = waitForEvent(199, 0);
-        QCOMPARE(withCode(events, 199), (std::vector<Event>{{199, 1}, {199, 0}}));
+        const auto events = waitForEvent(link::EV_AGB, 0);
+        QCOMPARE(withCode(events, link::EV_AGB),
+                 (std::vector<Event>{{link::EV_AGB, 1}, {link::EV_AGB, 0}}));
         markAll();
         QCOMPARE(num(call("sem_StopAGB")), 1.0); // nothing running: nothing to report
-        QVERIFY(withCode(received(), 199).empty());
+        QVERIFY(withCode(received(), link::EV_AGB).empty());
     }
 
     void valveAdjustmentFillsTheTable() {
         QCOMPARE(num(call("sem_SetValveAdjMode", {1})), 1.0);
         QCOMPARE(num(call("sem_SetValveAdjMode", {1})), 0.0); // running already
-        const auto events = waitForEvent(73, 0);
-        QCOMPARE(withCode(events, 73), (std::vector<Event>{{73, 1}, {73, 0}}));
+        const auto events = waitForEvent(link::EV_LV_ADJ, 0);
+        QCOMPARE(withCode(events, link::EV_LV_ADJ),
+                 (std::vector<Event>{{link::EV_LV_ADJ, 1}, {link::EV_LV_ADJ, 0}}));
         // A pressure at each of the 39 steps, each step closed by event 6 with 0.
-        const auto pressures = withCode(events, 11);
-        QCOMPARE(withCode(events, 6).size(), size_t{39});
-        QCOMPARE(pressures.back(), (Event{11, 270}));
+        const auto pressures = withCode(events, link::EV_PRESSURE);
+        QCOMPARE(withCode(events, link::EV_CODE_6).size(), size_t{39});
+        QCOMPARE(pressures.back(), (Event{link::EV_PRESSURE, 270}));
         const platform::Profile profile;
         QVERIFY(profile.readString("adjust.ini", "LV", "10Pa_Data", "0") != QLatin1String("0"));
         QVERIFY(profile.readString("adjust.ini", "LV", "270Pa_Pos", "0") != QLatin1String("0"));
@@ -476,22 +493,22 @@ private slots:
     void zSensorReportsOnlyBetweenRequestAndStop() {
         QCOMPARE(num(call("sem_StopZsensorAD")), 1.0);
         QVERIFY(standIn_->set("SampleHeight", 30));
-        QVERIFY(withCode(received(), 185).empty());
+        QVERIFY(withCode(received(), link::EV_ZSENSOR).empty());
 
         markAll();
         QCOMPARE(num(call("sem_ReqZsensorAD")), 1.0);
-        const auto first = withCode(received(), 185);
+        const auto first = withCode(received(), link::EV_ZSENSOR);
         QCOMPARE(first.size(), size_t{1});
         markAll();
         QCOMPARE(num(call("sem_SetZsensorOffsetRel", {4})), 1.0);
-        const auto second = withCode(received(), 185);
+        const auto second = withCode(received(), link::EV_ZSENSOR);
         QCOMPARE(second.size(), size_t{1});
         QCOMPARE(second.front().value, first.front().value + 1);
 
         QCOMPARE(num(call("sem_StopZsensorAD")), 1.0);
         markAll();
         QVERIFY(standIn_->set("SampleHeight", 40));
-        QVERIFY(withCode(received(), 185).empty());
+        QVERIFY(withCode(received(), link::EV_ZSENSOR).empty());
     }
 
     void scanMagnificationAdjustment() {
@@ -557,7 +574,8 @@ private slots:
         markAll();
         QCOMPARE(num(call("sem_SetMagRange", {0})), 1.0);
         QCOMPARE(num(call("sem_GetMag")), 130.0);
-        QCOMPARE(withCode(received(), 80), (std::vector<Event>{{80, 130}}));
+        QCOMPARE(withCode(received(), link::EV_MAGNIFICATION),
+                 (std::vector<Event>{{link::EV_MAGNIFICATION, 130}}));
         QCOMPARE(num(call("sem_SetLarkspurAdj", {0})), 1.0);
     }
 
@@ -596,17 +614,19 @@ private slots:
         std::memset(&buffer, 0x5a, sizeof(buffer));
         QVERIFY(lib_.sem_GetLarkspurAdjPresetCurInfo(buffer.records).has_value());
         std::set<int32_t> magnifications;
-        for (const auto& r : buffer.records) {
-            QVERIFY(r.Magnification >= 18 && r.Magnification <= 300000);
-            QVERIFY(r.Size > 0 && r.Size <= 9999.99);
-            magnifications.insert(r.Magnification);
+        for (const auto& record : buffer.records) {
+            const auto r = test::cursorFields(record);
+            QVERIFY(r.magnification >= 18 && r.magnification <= 300000);
+            QVERIFY(r.size > 0 && r.size <= 9999.99);
+            magnifications.insert(r.magnification);
         }
         QCOMPARE(magnifications.size(), size_t{4});
         QVERIFY(std::all_of(std::begin(buffer.guard), std::end(buffer.guard),
                             [](char c) { return c == 0x5a; }));
         QCOMPARE(lib_.sem_SetLarkspurAdjPresetCur(2), std::optional<int16_t>(1));
-        QCOMPARE(lib_.sem_GetLarkspurAdjCurSize(0), std::optional<double>(buffer.records[2].Size));
-        QCOMPARE(lib_.sem_GetLarkspurAdjCurSize(1), std::optional<double>(buffer.records[2].Size));
+        const double presetSize = test::cursorFields(buffer.records[2]).size;
+        QCOMPARE(lib_.sem_GetLarkspurAdjCurSize(0), std::optional<double>(presetSize));
+        QCOMPARE(lib_.sem_GetLarkspurAdjCurSize(1), std::optional<double>(presetSize));
     }
 
     void checkInitAnswers2WhenReady() { QCOMPARE(lib_.sem_CheckInit(), std::optional<int16_t>(2)); }
@@ -680,26 +700,26 @@ private slots:
     void bitmapHandles() {
         const auto current = lib_.sem_GetDIBHandle();
         QVERIFY(current.has_value() && *current != 0);
-        QCOMPARE(instrument::loadDib(*current).size(), QSize(640, 480));
+        QCOMPARE(link::loadDib(*current).size(), QSize(640, 480));
 
         QImage image(1280, 960, QImage::Format_RGB32);
         image.fill(qRgb(200, 30, 60));
-        const int32_t mine = instrument::storeDib(image);
+        const int32_t mine = link::storeDib(image);
         QVERIFY(mine != 0);
         QCOMPARE(lib_.sem_SetDIBHandle(mine), std::optional<int16_t>(1));
         // The instrument took a copy: the caller frees its own handle.
-        instrument::freeDib(mine);
+        link::freeDib(mine);
         const auto after = lib_.sem_GetDIBHandle();
         QVERIFY(after.has_value() && *after != mine);
-        const QImage got = instrument::loadDib(*after);
+        const QImage got = link::loadDib(*after);
         QCOMPARE(got.size(), image.size());
         QCOMPARE(got.pixel(100, 100), image.pixel(100, 100));
 
         QImage odd(100, 100, QImage::Format_RGB32);
         odd.fill(Qt::white);
-        const int32_t oddHandle = instrument::storeDib(odd);
+        const int32_t oddHandle = link::storeDib(odd);
         QCOMPARE(lib_.sem_SetDIBHandle(oddHandle), std::optional<int16_t>(0));
-        instrument::freeDib(oddHandle);
+        link::freeDib(oddHandle);
         QCOMPARE(lib_.sem_SetDIBHandle(oddHandle), std::optional<int16_t>(0)); // freed: no image
         QCOMPARE(lib_.sem_GetDIBHandle(), after);
     }
@@ -816,7 +836,8 @@ private slots:
                                          target.events.back() == (Event{Marker, -1}),
                                      test::WaitMs);
         }
-        QCOMPARE(target.events, (std::vector<Event>{{49, 1111}, {48, 11}, {Marker, -1}}));
+        QCOMPARE(target.events,
+                 (std::vector<Event>{{link::EV_CL, 1111}, {link::EV_SPOT_SIZE, 11}, {Marker, -1}}));
         QCOMPARE(boxes.count(), 0);
         QVERIFY(waitUntil([&] { return standIn_->clientCount() == ClientCount; }));
     }
@@ -824,7 +845,8 @@ private slots:
     void clientThatSendsIsIgnored() {
         QVERIFY(clients_.front()->send("hello, instrument\n"));
         QCOMPARE(num(call("sem_SetStigXAbs", {77})), 1.0);
-        QCOMPARE(withCode(received(), 64), (std::vector<Event>{{64, 77}}));
+        QCOMPARE(withCode(received(), link::EV_STIG_X),
+                 (std::vector<Event>{{link::EV_STIG_X, 77}}));
         QCOMPARE(standIn_->clientCount(), ClientCount);
     }
 
@@ -848,7 +870,8 @@ private slots:
         }));
         markAll();
         QCOMPARE(num(call("sem_SetStigXAbs", {78})), 1.0);
-        QCOMPARE(withCode(received(), 64), (std::vector<Event>{{64, 78}}));
+        QCOMPARE(withCode(received(), link::EV_STIG_X),
+                 (std::vector<Event>{{link::EV_STIG_X, 78}}));
     }
 
     void callsFromSeveralThreadsKeepTheirAnswers() {

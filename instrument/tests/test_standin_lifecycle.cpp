@@ -112,7 +112,7 @@ private slots:
         PresetCursorRecord records[link::PresetCursorCount];
         std::memset(records, 0x11, sizeof(records));
         QCOMPARE(lib_.sem_GetLarkspurAdjPresetCurInfo(records), std::optional<int16_t>(0));
-        QCOMPARE(records[3].Magnification, 0x11111111); // untouched
+        QCOMPARE(test::cursorFields(records[3]).magnification, 0x11111111); // untouched
     }
 
     void stuckManagerGivesZero() {

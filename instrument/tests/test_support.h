@@ -1,12 +1,15 @@
 // Small helpers shared by the stand-in's process tests.
 #pragma once
 
+#include "link/colctl_types.h"
 #include "status_client.h"
 #include "tests/support/scratch_windir.h"
 
 #include <QDeadlineTimer>
 #include <QTest>
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -37,6 +40,22 @@ inline std::vector<StatusClient::Event> withCode(const std::vector<StatusClient:
     std::copy_if(events.begin(), events.end(), std::back_inserter(out),
                  [code](const auto& e) { return e.code == code; });
     return out;
+}
+
+// The fields of a packed cursor record, copied out: a reference to a field of
+// a packed record (as QCOMPARE and std::optional take one) may be misaligned.
+struct CursorFields {
+    int32_t magnification;
+    double size;
+};
+
+inline CursorFields cursorFields(const PresetCursorRecord& record) {
+    const auto* bytes = reinterpret_cast<const char*>(&record);
+    CursorFields f{};
+    std::memcpy(&f.magnification, bytes + offsetof(PresetCursorRecord, Magnification),
+                sizeof f.magnification);
+    std::memcpy(&f.size, bytes + offsetof(PresetCursorRecord, Size), sizeof f.size);
+    return f;
 }
 
 } // namespace halvorn::test

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 
-namespace halvorn::instrument {
+namespace halvorn::link {
 
 // <runtime folder>/dib, created when missing (mode 0700 like its parent).
 std::filesystem::path dibDirectory();
@@ -23,4 +23,4 @@ QImage loadDib(int32_t handle, const std::filesystem::path& directory = dibDirec
 
 void freeDib(int32_t handle, const std::filesystem::path& directory = dibDirectory());
 
-} // namespace halvorn::instrument
+} // namespace halvorn::link

@@ -6,7 +6,7 @@
 #include <QRandomGenerator>
 #include <QString>
 
-namespace halvorn::instrument {
+namespace halvorn::link {
 
 namespace {
 
@@ -54,4 +54,4 @@ void freeDib(int32_t handle, const std::filesystem::path& directory) {
         QFile::remove(fileOf(handle, directory));
 }
 
-} // namespace halvorn::instrument
+} // namespace halvorn::link

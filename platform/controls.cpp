@@ -68,7 +68,10 @@ OptionGroup::OptionGroup(SelectRun run, QObject* parent) : QObject(parent), run_
 int OptionGroup::add(QRadioButton* button, Handler handler) {
     Q_ASSERT(button && indexOf(button) < 0);
     button->setAutoExclusive(false);
-    options_.push_back({button, std::move(handler)});
+    options_.push_back({button, std::move(handler), (button->focusPolicy() & Qt::TabFocus) != 0});
+    button->installEventFilter(this);
+    // Whatever changes the selection, also a write that bypasses the group.
+    connect(button, &QAbstractButton::toggled, this, &OptionGroup::updateTabStop);
     // clicked() comes only from the engineer (mouse or keyboard), never from
     // setChecked(). Without auto-exclusivity a click on the selected option
     // unchecks it: that click changed nothing, so it is checked again.
@@ -80,7 +83,82 @@ int OptionGroup::add(QRadioButton* button, Handler handler) {
         if (checked)
             run(index);
     });
+    updateTabStop();
     return int(options_.size()) - 1;
+}
+
+bool OptionGroup::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        updateTabStop();
+        break;
+    case QEvent::KeyPress: {
+        const int from = indexOf(qobject_cast<QRadioButton*>(watched));
+        if (from < 0)
+            break;
+        int step = 0;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            step = -1;
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            step = 1;
+            break;
+        default:
+            return false;
+        }
+        // The keys stay in the group, also where there is no other choice.
+        const int to = nextChoosable(from, step);
+        if (to >= 0) {
+            QRadioButton* button = options_[to].button;
+            button->setFocus(Qt::OtherFocusReason);
+            // Last: its handler may do anything, even close the window.
+            button->click();
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+bool OptionGroup::choosable(int index) const {
+    const QRadioButton* candidate = button(index);
+    return candidate && candidate->isEnabled() && candidate->isVisibleTo(candidate->window());
+}
+
+int OptionGroup::nextChoosable(int from, int step) const {
+    for (int i = 1; i < count(); ++i) {
+        const int index = ((from + step * i) % count() + count()) % count();
+        if (choosable(index))
+            return index;
+    }
+    return -1;
+}
+
+void OptionGroup::updateTabStop() {
+    int entry = selectedIndex();
+    if (!choosable(entry)) {
+        entry = 0;
+        while (entry < count() && !choosable(entry))
+            ++entry;
+    }
+    for (int i = 0; i < count(); ++i) {
+        QRadioButton* option = options_[i].button;
+        if (!option)
+            continue;
+        Qt::FocusPolicy policy = option->focusPolicy();
+        if (i == entry && options_[i].tabStop)
+            policy = Qt::FocusPolicy(policy | Qt::TabFocus);
+        else
+            policy = Qt::FocusPolicy(policy & ~Qt::TabFocus);
+        option->setFocusPolicy(policy);
+    }
 }
 
 void OptionGroup::select(QRadioButton* button) {

@@ -247,18 +247,26 @@ ComboSelection::ComboSelection(QComboBox* combo, SelectRun run, Handler handler,
     }
 }
 
+QComboBox* ComboSelection::combo() const {
+    return qobject_cast<QComboBox*>(combo_.data());
+}
+
 bool ComboSelection::eventFilter(QObject* watched, QEvent* event) {
-    const bool byEditor = watched == combo_ || (combo_ && watched == combo_->lineEdit());
+    QComboBox* combo = nullptr;
     bool finishes = false;
     switch (event->type()) {
     case QEvent::FocusOut:
         // Not while its list is open: the box then loses the focus to the
         // list, on the way to a pick.
-        finishes = byEditor && !combo_->view()->isVisible();
+        combo = this->combo();
+        finishes = combo && (watched == combo || watched == combo->lineEdit()) &&
+                   !combo->view()->isVisible();
         break;
     case QEvent::KeyPress: {
+        combo = this->combo();
         const int key = static_cast<QKeyEvent*>(event)->key();
-        finishes = byEditor && (key == Qt::Key_Return || key == Qt::Key_Enter);
+        finishes = combo && (watched == combo || watched == combo->lineEdit()) &&
+                   (key == Qt::Key_Return || key == Qt::Key_Enter);
         finishingEdit_ = false;
         break;
     }
@@ -279,10 +287,11 @@ bool ComboSelection::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool ComboSelection::select(int index) {
-    if (!combo_ || index < 0 || index >= combo_->count())
+    QComboBox* combo = this->combo();
+    if (!combo || index < 0 || index >= combo->count())
         return false;
-    const bool changed = combo_->currentIndex() != index;
-    combo_->setCurrentIndex(index);
+    const bool changed = combo->currentIndex() != index;
+    combo->setCurrentIndex(index);
     if ((changed || run_ == SelectRun::Always) && handler_)
         handler_();
     return true;

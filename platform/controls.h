@@ -158,7 +158,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<QComboBox> combo_;
+    // The box while it is one: null once it is gone, and also while it is
+    // being destroyed, when its widget part still has events (the focus
+    // leaves it) but its box part is gone already.
+    QComboBox* combo() const;
+
+    // Kept as a plain object: a QPointer<QComboBox> would cast the object down
+    // to a box also while it is no longer one.
+    QPointer<QObject> combo_;
     SelectRun run_;
     Handler handler_;
     // While the box's editor finishes an edit: QComboBox then reports an entry

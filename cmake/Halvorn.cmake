@@ -15,15 +15,21 @@ if(HALVORN_SANITIZE)
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
 
-# halvorn_add_test(<name> SOURCES ... [LIBS ...] [RESOURCE_LOCK <lock>] [TIMEOUT <s>])
+# halvorn_add_test(<name> SOURCES ... [LIBS ...] [ARGS ...] [RESOURCE_LOCK <lock>]
+#                  [TIMEOUT <s>] [LAUNCHER <command>])
 # A Qt Test executable registered with CTest. Every test runs on the offscreen
 # platform with a Windows directory of its own, so no test ever touches the
-# engineer's real settings.
+# engineer's real settings. With LAUNCHER the test runs as
+# `<command> <test program> <args>`.
 function(halvorn_add_test name)
-  cmake_parse_arguments(T "" "RESOURCE_LOCK;TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(T "" "RESOURCE_LOCK;TIMEOUT;LAUNCHER" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-  add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+  if(T_LAUNCHER)
+    add_test(NAME ${name} COMMAND ${T_LAUNCHER} $<TARGET_FILE:${name}> ${T_ARGS})
+  else()
+    add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()

@@ -1,19 +1,42 @@
-# halvorn_add_test(<name> SOURCES ... [LIBS ...] [RESOURCE_LOCK <lock>] [TIMEOUT <s>])
+# HALVORN_SANITIZE: every target built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and any report ends the program that has it, so
+# that a test fails on it.
+option(HALVORN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+set(HALVORN_TEST_ENVIRONMENT "")
+if(HALVORN_SANITIZE)
+  set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
+  add_compile_options(${sanitizers} -fno-omit-frame-pointer)
+  add_link_options(${sanitizers})
+  # Process tests preload their UI driver into the programs, which puts it
+  # before the sanitizer runtime in the list of libraries.
+  set(HALVORN_ASAN_OPTIONS verify_asan_link_order=0)
+  list(APPEND HALVORN_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=${HALVORN_ASAN_OPTIONS}"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endif()
+
+# halvorn_add_test(<name> SOURCES ... [LIBS ...] [ARGS ...] [RESOURCE_LOCK <lock>]
+#                  [TIMEOUT <s>] [LAUNCHER <command>])
 # A Qt Test executable registered with CTest. Every test runs on the offscreen
 # platform with a Windows directory of its own, so no test ever touches the
-# engineer's real settings.
+# engineer's real settings. With LAUNCHER the test runs as
+# `<command> <test program> <args>`.
 function(halvorn_add_test name)
-  cmake_parse_arguments(T "" "RESOURCE_LOCK;TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(T "" "RESOURCE_LOCK;TIMEOUT;LAUNCHER" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-  add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+  if(T_LAUNCHER)
+    add_test(NAME ${name} COMMAND ${T_LAUNCHER} $<TARGET_FILE:${name}> ${T_ARGS})
+  else()
+    add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
   set(windir ${CMAKE_CURRENT_BINARY_DIR}/windir-${name})
-  set_tests_properties(${name} PROPERTIES
-    TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HALVORN_WINDIR=${windir};HALVORN_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  set(environment QT_QPA_PLATFORM=offscreen HALVORN_WINDIR=${windir}
+                  HALVORN_BIN_DIR=${CMAKE_BINARY_DIR}/bin ${HALVORN_TEST_ENVIRONMENT})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
   if(T_RESOURCE_LOCK)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()

@@ -68,7 +68,10 @@ OptionGroup::OptionGroup(SelectRun run, QObject* parent) : QObject(parent), run_
 int OptionGroup::add(QRadioButton* button, Handler handler) {
     Q_ASSERT(button && indexOf(button) < 0);
     button->setAutoExclusive(false);
-    options_.push_back({button, std::move(handler)});
+    options_.push_back({button, std::move(handler), (button->focusPolicy() & Qt::TabFocus) != 0});
+    button->installEventFilter(this);
+    // Whatever changes the selection, also a write that bypasses the group.
+    connect(button, &QAbstractButton::toggled, this, &OptionGroup::updateTabStop);
     // clicked() comes only from the engineer (mouse or keyboard), never from
     // setChecked(). Without auto-exclusivity a click on the selected option
     // unchecks it: that click changed nothing, so it is checked again.
@@ -80,7 +83,82 @@ int OptionGroup::add(QRadioButton* button, Handler handler) {
         if (checked)
             run(index);
     });
+    updateTabStop();
     return int(options_.size()) - 1;
+}
+
+bool OptionGroup::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        updateTabStop();
+        break;
+    case QEvent::KeyPress: {
+        const int from = indexOf(qobject_cast<QRadioButton*>(watched));
+        if (from < 0)
+            break;
+        int step = 0;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            step = -1;
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            step = 1;
+            break;
+        default:
+            return false;
+        }
+        // The keys stay in the group, also where there is no other choice.
+        const int to = nextChoosable(from, step);
+        if (to >= 0) {
+            QRadioButton* button = options_[to].button;
+            button->setFocus(Qt::OtherFocusReason);
+            // Last: its handler may do anything, even close the window.
+            button->click();
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+bool OptionGroup::choosable(int index) const {
+    const QRadioButton* candidate = button(index);
+    return candidate && candidate->isEnabled() && candidate->isVisibleTo(candidate->window());
+}
+
+int OptionGroup::nextChoosable(int from, int step) const {
+    for (int i = 1; i < count(); ++i) {
+        const int index = ((from + step * i) % count() + count()) % count();
+        if (choosable(index))
+            return index;
+    }
+    return -1;
+}
+
+void OptionGroup::updateTabStop() {
+    int entry = selectedIndex();
+    if (!choosable(entry)) {
+        entry = 0;
+        while (entry < count() && !choosable(entry))
+            ++entry;
+    }
+    for (int i = 0; i < count(); ++i) {
+        QRadioButton* option = options_[i].button;
+        if (!option)
+            continue;
+        Qt::FocusPolicy policy = option->focusPolicy();
+        if (i == entry && options_[i].tabStop)
+            policy = Qt::FocusPolicy(policy | Qt::TabFocus);
+        else
+            policy = Qt::FocusPolicy(policy & ~Qt::TabFocus);
+        option->setFocusPolicy(policy);
+    }
 }
 
 void OptionGroup::select(QRadioButton* button) {
@@ -169,18 +247,26 @@ ComboSelection::ComboSelection(QComboBox* combo, SelectRun run, Handler handler,
     }
 }
 
+QComboBox* ComboSelection::combo() const {
+    return qobject_cast<QComboBox*>(combo_.data());
+}
+
 bool ComboSelection::eventFilter(QObject* watched, QEvent* event) {
-    const bool byEditor = watched == combo_ || (combo_ && watched == combo_->lineEdit());
+    QComboBox* combo = nullptr;
     bool finishes = false;
     switch (event->type()) {
     case QEvent::FocusOut:
         // Not while its list is open: the box then loses the focus to the
         // list, on the way to a pick.
-        finishes = byEditor && !combo_->view()->isVisible();
+        combo = this->combo();
+        finishes = combo && (watched == combo || watched == combo->lineEdit()) &&
+                   !combo->view()->isVisible();
         break;
     case QEvent::KeyPress: {
+        combo = this->combo();
         const int key = static_cast<QKeyEvent*>(event)->key();
-        finishes = byEditor && (key == Qt::Key_Return || key == Qt::Key_Enter);
+        finishes = combo && (watched == combo || watched == combo->lineEdit()) &&
+                   (key == Qt::Key_Return || key == Qt::Key_Enter);
         finishingEdit_ = false;
         break;
     }
@@ -201,10 +287,11 @@ bool ComboSelection::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool ComboSelection::select(int index) {
-    if (!combo_ || index < 0 || index >= combo_->count())
+    QComboBox* combo = this->combo();
+    if (!combo || index < 0 || index >= combo->count())
         return false;
-    const bool changed = combo_->currentIndex() != index;
-    combo_->setCurrentIndex(index);
+    const bool changed = combo->currentIndex() != index;
+    combo->setCurrentIndex(index);
     if ((changed || run_ == SelectRun::Always) && handler_)
         handler_();
     return true;

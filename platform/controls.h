@@ -76,6 +76,12 @@ enum class SelectRun {
 // on the selected option keeps it selected and runs nothing. select() runs the
 // handler as the group's SelectRun says. The handler runs after the selection
 // has changed, synchronously, inside the code that selected.
+//
+// The keyboard works as on option buttons of one group: the group is one Tab
+// stop, entered at its selected button, or at the first one when none is
+// selected (or the selected one is disabled); Tab leaves the group. The arrow
+// keys move the choice to the previous (Up, Left) or next (Down, Right) enabled
+// button, round the group, as a click on that button would.
 class OptionGroup : public QObject {
     Q_OBJECT
 public:
@@ -103,13 +109,25 @@ public:
     QRadioButton* button(int index) const;
     int count() const { return int(options_.size()); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Option {
         QPointer<QRadioButton> button;
         Handler handler;
+        // Whether the window lets the button take the focus by Tab at all.
+        bool tabStop;
     };
 
     int indexOf(const QRadioButton* button) const;
+    // An enabled button that the engineer can see, i.e. can choose.
+    bool choosable(int index) const;
+    // The next choosable button from `from`, `step` 1 or -1, round the group;
+    // -1 when there is none other.
+    int nextChoosable(int from, int step) const;
+    // Gives the Tab stop to the button where the group is entered.
+    void updateTabStop();
     // Makes the option the selected one; true when it was not selected before.
     bool check(int index);
     void run(int index);
@@ -140,7 +158,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<QComboBox> combo_;
+    // The box while it is one: null once it is gone, and also while it is
+    // being destroyed, when its widget part still has events (the focus
+    // leaves it) but its box part is gone already.
+    QComboBox* combo() const;
+
+    // Kept as a plain object: a QPointer<QComboBox> would cast the object down
+    // to a box also while it is no longer one.
+    QPointer<QObject> combo_;
     SelectRun run_;
     Handler handler_;
     // While the box's editor finishes an edit: QComboBox then reports an entry

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 #include <array>
@@ -37,25 +38,61 @@ void moveToCorner(QWidget& window, Corner corner) {
                                            : bottomRightCorner(available, frame));
 }
 
-// Moves a window not shown yet into its corner once more when it is first
-// shown, with the size it has then, and then goes.
-class PlaceAtFirstShow final : public QObject {
+QMargins frameMargins(const QWidget& window) {
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// Keeps a window in its corner until it stands there with its frame. On X11
+// the window manager puts the frame around a window only after it is shown,
+// and Qt learns the frame's size later still: the window is placed again at
+// its first show, by its size then, and again whenever its frame turns out
+// other than the one it was placed with. Once placed with a frame it goes, so
+// that a window the engineer moves stays where it was put.
+class CornerKeeper final : public QObject {
 public:
-    PlaceAtFirstShow(QWidget& window, Corner corner) : QObject(&window), corner_(corner) {
+    CornerKeeper(QWidget& window, Corner corner)
+        : QObject(&window), corner_(corner), shown_(window.isVisible()),
+          placedWith_(frameMargins(window)) {
         window.installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            watched->removeEventFilter(this);
-            deleteLater();
-            moveToCorner(*static_cast<QWidget*>(watched), corner_);
+        auto& window = *static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!shown_) {
+                shown_ = true;
+                place(window);
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+            if (shown_ && window.isVisible() && frameMargins(window) != placedWith_)
+                place(window);
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
+    void place(QWidget& window) {
+        moveToCorner(window, corner_);
+        placedWith_ = frameMargins(window);
+        if (!placedWith_.isNull()) {
+            window.removeEventFilter(this);
+            deleteLater();
+        }
+    }
+
     const Corner corner_;
+    bool shown_;
+    QMargins placedWith_;
 };
 
 int roundedPixels(qreal twips, qreal dpi) {
@@ -152,12 +189,13 @@ QPoint topRightCorner(const QRect& available, const QSize& frame) {
 }
 
 void placeInCorner(QWidget& window, Corner corner) {
-    // A placement still waiting for the first show gives way to this one.
-    for (QObject* child : window.children())
-        delete dynamic_cast<PlaceAtFirstShow*>(child);
+    // A placement still waiting for the window's frame gives way to this one.
+    const QObjectList children = window.children(); // a copy: deleting changes the list
+    for (QObject* child : children)
+        delete dynamic_cast<CornerKeeper*>(child);
     moveToCorner(window, corner);
-    if (!window.isVisible())
-        new PlaceAtFirstShow(window, corner);
+    if (!window.isVisible() || frameMargins(window).isNull())
+        new CornerKeeper(window, corner);
 }
 
 int twipsToPixels(int twips, qreal dpi) {

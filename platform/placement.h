@@ -22,9 +22,10 @@ enum class Corner { TopRight, BottomRight };
 
 // Moves the window, frame included, into a corner of the available area of its
 // screen: left = screen width - window width, and top = 0 or screen height -
-// window height. Before the window is first shown its frame is not known yet,
-// so the window's own size stands in for it, and the window is moved once more
-// at its first show.
+// window height. Until the window manager has framed the window its frame is
+// not known, so the window's own size stands in for it; the window is placed
+// again at its first show and once more when its frame becomes known, so that
+// the whole frame ends on the screen. After that it is left where it is.
 void placeInCorner(QWidget& window, Corner corner);
 
 // The top-left point that puts a frame of `frame` size into the corner of

@@ -45,8 +45,12 @@ private slots:
         fake.presetCursors[2] = {5000, 1.5};
         PresetCursorRecord records[4]{};
         fake.sem_GetLarkspurAdjPresetCurInfo(records);
-        QCOMPARE(records[2].Magnification, 5000);
-        QCOMPARE(records[2].Size, 1.5);
+        // The records are packed: each field is copied out before QCOMPARE
+        // binds a reference to it, which would be a misaligned one.
+        const int32_t magnification = records[2].Magnification;
+        const double size = records[2].Size;
+        QCOMPARE(magnification, 5000);
+        QCOMPARE(size, 1.5);
     }
 };
 

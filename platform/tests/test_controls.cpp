@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <map>
 #include <memory>
 
 using namespace halvorn::platform;
@@ -15,11 +16,15 @@ Q_DECLARE_METATYPE(halvorn::platform::SelectRun)
 
 namespace {
 
-// Three option buttons A, B, C in a shown window. Each handler records its
-// option and the selection it sees, and checks that at most one is selected.
+// Three option buttons A, B, C in a shown window, between the text boxes
+// "first" and "last". Each handler records its option and the selection it
+// sees, and checks that at most one is selected.
 struct Options {
     explicit Options(SelectRun run) : group(run) {
         auto* layout = new QVBoxLayout(&window);
+        auto* first = new QLineEdit(&window);
+        first->setObjectName("first");
+        layout->addWidget(first);
         for (const QString name : {"A", "B", "C"}) {
             auto* button = new QRadioButton(name, &window);
             button->setObjectName(name);
@@ -33,6 +38,9 @@ struct Options {
                     log << QString("%1 selected").arg(selected);
             });
         }
+        auto* last = new QLineEdit(&window);
+        last->setObjectName("last");
+        layout->addWidget(last);
         window.show();
     }
 
@@ -189,6 +197,97 @@ private slots:
         QCOMPARE(options.log, log);
         QCOMPARE(options.group.selectedIndex(), selected);
         QCOMPARE(options.group.selected(), options.group.button(selected));
+    }
+
+    // The keyboard of an option group: the arrow keys move the choice round
+    // the group as a click would, and the group is one Tab stop.
+    void optionKeys_data() {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("Down chooses the next")
+            << QStringList{"code 0", "focus 0", "Down"} << QStringList{"A@0", "B@1"} << 1 << "B";
+        QTest::newRow("Up and Left go back round the group")
+            << QStringList{"code 0", "focus 0", "Up", "Left"} << QStringList{"A@0", "C@2", "B@1"}
+            << 1 << "B";
+        QTest::newRow("Right goes on round the group")
+            << QStringList{"code 2", "focus 2", "Right"} << QStringList{"C@2", "A@0"} << 0 << "A";
+        QTest::newRow("a disabled option is passed")
+            << QStringList{"code 0", "disable 1", "focus 0", "Down"} << QStringList{"A@0", "C@2"}
+            << 2 << "C";
+        QTest::newRow("a hidden option is passed")
+            << QStringList{"code 2", "hide 1", "focus 2", "Up"} << QStringList{"C@2", "A@0"} << 0
+            << "A";
+        QTest::newRow("none selected: the next of the focused one")
+            << QStringList{"focus 0", "Down"} << QStringList{"B@1"} << 1 << "B";
+        QTest::newRow("no other choice: the key stays in the group")
+            << QStringList{"disable 1", "disable 2", "code 0", "focus 0", "Down", "Up"}
+            << QStringList{"A@0"} << 0 << "A";
+        QTest::newRow("Tab enters at the selected one and leaves the group")
+            << QStringList{"code 1", "focus first", "Tab"} << QStringList{"B@1"} << 1 << "B";
+        QTest::newRow("Tab from the group goes past it")
+            << QStringList{"code 1", "focus first", "Tab", "Tab"} << QStringList{"B@1"} << 1
+            << "last";
+        QTest::newRow("Backtab enters at the selected one and leaves the group")
+            << QStringList{"code 1", "focus last", "Backtab", "Backtab"} << QStringList{"B@1"} << 1
+            << "first";
+        QTest::newRow("none selected: Tab enters at the first")
+            << QStringList{"focus first", "Tab"} << QStringList{} << -1 << "A";
+        QTest::newRow("none selected: Backtab enters at the first")
+            << QStringList{"focus last", "Backtab"} << QStringList{} << -1 << "A";
+        QTest::newRow("selected one disabled: Tab enters at the first enabled")
+            << QStringList{"code 0", "disable 0", "focus first", "Tab"} << QStringList{"A@0"} << 0
+            << "B";
+        QTest::newRow("all disabled: Tab passes the group")
+            << QStringList{"disable 0", "disable 1", "disable 2", "focus first", "Tab"}
+            << QStringList{} << -1 << "last";
+        QTest::newRow("the Tab stop follows the arrow keys")
+            << QStringList{"code 0", "focus 0", "Down", "Tab", "Backtab"}
+            << QStringList{"A@0", "B@1"} << 1 << "B";
+        QTest::newRow("the Tab stop follows a write that bypasses the group")
+            << QStringList{"direct 2", "focus first", "Tab"} << QStringList{} << 2 << "C";
+    }
+    void optionKeys() {
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, log);
+        QFETCH(int, selected);
+        QFETCH(QString, focus);
+
+        Options options(SelectRun::OnChange);
+        options.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&options.window));
+        const std::map<QString, Qt::Key> keys{{"Up", Qt::Key_Up},     {"Down", Qt::Key_Down},
+                                              {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right},
+                                              {"Tab", Qt::Key_Tab},   {"Backtab", Qt::Key_Backtab}};
+        for (const QString& action : actions) {
+            const QStringList words = action.split(' ');
+            if (keys.count(action)) {
+                QWidget* focused = QApplication::focusWidget();
+                QVERIFY2(focused, qPrintable(action));
+                QTest::keyClick(focused, keys.at(action));
+                continue;
+            }
+            bool isIndex = false;
+            const int index = words.value(1).toInt(&isIndex);
+            QWidget* target = isIndex ? static_cast<QWidget*>(options.group.button(index))
+                                      : options.window.findChild<QWidget*>(words.value(1));
+            QVERIFY2(target, qPrintable(action));
+            if (words[0] == "code")
+                options.group.select(index);
+            else if (words[0] == "focus")
+                target->setFocus(Qt::OtherFocusReason);
+            else if (words[0] == "disable")
+                target->setEnabled(false);
+            else if (words[0] == "hide")
+                target->hide();
+            else if (words[0] == "direct")
+                options.group.button(index)->setChecked(true);
+        }
+        QCOMPARE(options.log, log);
+        QCOMPARE(options.group.selectedIndex(), selected);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     }
 
     // A handler that selects another option runs that option's handler inside

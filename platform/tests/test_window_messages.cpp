@@ -60,7 +60,8 @@ struct Call {
 struct RecordingWindow {
     QList<Call> calls;
     MessageWindow window{[this](uint32_t msg, int32_t wParam, int32_t lParam) {
-        calls.append({msg, wParam, lParam, QThread::currentThread() == qApp->thread()});
+        calls.append({msg, wParam, lParam,
+                      QThread::currentThread() == QCoreApplication::instance()->thread()});
         return int32_t(wParam * 2);
     }};
 };

@@ -1,0 +1,321 @@
+// What the engineer sees: each program of the suite on a 1280x1024 screen
+// with a window manager (screen_session.sh), beside the stand-in instrument.
+// Every window's frame, as the window manager drew it, lies wholly on the
+// screen, the corner windows in their corners, and a screenshot of each window
+// goes to the build folder (SCREENSHOT_DIR). Frames are read from X, where the
+// window manager keeps them, with xprop and xwininfo.
+#include "instrument/standin.h"
+#include "link/status_message.h"
+#include "tests/support/scratch_windir.h"
+#include "tests/support/ui_driver_client.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using halvorn::instrument::StandIn;
+using halvorn::test::UiDriverClient;
+
+namespace {
+
+enum class Place { Anywhere, TopRight, BottomRight };
+
+const char* placeName(Place place) {
+    switch (place) {
+    case Place::TopRight:
+        return "top right";
+    case Place::BottomRight:
+        return "bottom right";
+    case Place::Anywhere:
+        break;
+    }
+    return "anywhere";
+}
+
+// A window of the screen as X shows it.
+struct ShownWindow {
+    QString id;
+    QString title;
+    QRect frame; // the window with the frame the window manager put round it
+
+    bool operator==(const ShownWindow&) const = default;
+};
+
+QString describe(const ShownWindow& window) {
+    const QRect& f = window.frame;
+    return QStringLiteral("\"%1\" frame %2,%3 to %4,%5 (%6x%7)")
+        .arg(window.title)
+        .arg(f.left())
+        .arg(f.top())
+        .arg(f.left() + f.width())
+        .arg(f.top() + f.height())
+        .arg(f.width())
+        .arg(f.height());
+}
+
+// The output of an X tool; empty when it fails.
+QString x11Tool(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(UiDriverClient::Timeout) ||
+        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString match(const QString& text, const QString& pattern) {
+    return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text).captured(1);
+}
+
+// The windows of the process that the window manager shows, framed. A window
+// not framed yet, or not mapped, is left out.
+QList<ShownWindow> windowsOf(qint64 pid) {
+    QList<ShownWindow> windows;
+    const QString list = x11Tool(QStringLiteral("xprop"),
+                                 {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")});
+    static const QRegularExpression idPattern(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto it = idPattern.globalMatch(list); it.hasNext();) {
+        const QString id = it.next().captured();
+        const QString props =
+            x11Tool(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_PID"),
+                     QStringLiteral("_NET_WM_NAME"), QStringLiteral("_NET_FRAME_EXTENTS")});
+        if (match(props, QStringLiteral("^_NET_WM_PID\\S* = (\\d+)")) != QString::number(pid))
+            continue;
+        const QStringList extents =
+            match(props, QStringLiteral("^_NET_FRAME_EXTENTS\\S* = ([\\d, ]+)$"))
+                .split(u',', Qt::SkipEmptyParts);
+        const QString info = x11Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+        if (extents.size() != 4 || !info.contains(QLatin1String("IsViewable")))
+            continue;
+        const int left = extents[0].trimmed().toInt();
+        const int right = extents[1].trimmed().toInt();
+        const int top = extents[2].trimmed().toInt();
+        const int bottom = extents[3].trimmed().toInt();
+        const auto number = [&info](const char* label) {
+            return match(info, QStringLiteral("^\\s*%1:\\s*(-?\\d+)").arg(QLatin1String(label)))
+                .toInt();
+        };
+        const QRect inner(number("Absolute upper-left X"), number("Absolute upper-left Y"),
+                          number("Width"), number("Height"));
+        windows.append({id, match(props, QStringLiteral("^_NET_WM_NAME\\S* = \"(.*)\"$")),
+                        inner.adjusted(-left, -top, right, bottom)});
+    }
+    return windows;
+}
+
+QRect screenArea() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+bool inPlace(const QRect& frame, Place place) {
+    const QRect screen = screenArea();
+    if (!screen.contains(frame))
+        return false;
+    switch (place) {
+    case Place::TopRight:
+        return frame.topRight() == screen.topRight();
+    case Place::BottomRight:
+        return frame.bottomRight() == screen.bottomRight();
+    case Place::Anywhere:
+        break;
+    }
+    return true;
+}
+
+// QTest::qWaitFor, asking X at most every 100 ms: each look starts X tools.
+bool waitPolling(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer sinceLook;
+    return QTest::qWaitFor(
+        [&] {
+            if (sinceLook.isValid() && sinceLook.elapsed() < 100)
+                return false;
+            sinceLook.start();
+            return condition();
+        },
+        timeoutMs);
+}
+
+// Waits until the windows of the process that `wanted` picks have stood still
+// for a while (shorter once they are in place: a window is placed again when
+// its frame becomes known); the windows then, or those last seen when they do
+// not stand still in time.
+QList<ShownWindow> settledWindows(qint64 pid, Place place,
+                                  const std::function<bool(const ShownWindow&)>& wanted) {
+    constexpr qint64 StillInPlaceMs = 500;
+    constexpr qint64 StillMs = 3000;
+    QList<ShownWindow> seen;
+    QElapsedTimer still;
+    (void)waitPolling(
+        [&] {
+            QList<ShownWindow> now;
+            for (const ShownWindow& window : windowsOf(pid))
+                if (wanted(window))
+                    now.append(window);
+            if (now.isEmpty() || now != seen) {
+                seen = now;
+                still.start();
+                return false;
+            }
+            const bool allInPlace = std::all_of(
+                now.begin(), now.end(), [place](const auto& w) { return inPlace(w.frame, place); });
+            return still.elapsed() >= (allInPlace ? StillInPlaceMs : StillMs);
+        },
+        60000);
+    return seen;
+}
+
+// The windows checked, each with its frame: in place, and a screenshot.
+void checkWindows(const QString& name, const QList<ShownWindow>& windows, Place place) {
+    QVERIFY2(!windows.isEmpty(), qPrintable(name + QStringLiteral(" shows no window")));
+    const QDir shots(QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(shots.mkpath(QStringLiteral(".")));
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const ShownWindow& window = windows[i];
+        const QString file = shots.filePath(
+            (windows.size() == 1 ? name : QStringLiteral("%1-%2").arg(name).arg(i + 1)) +
+            QStringLiteral(".png"));
+        const QRect shot = window.frame.intersected(screenArea());
+        QVERIFY(QGuiApplication::primaryScreen()
+                    ->grabWindow(0, shot.x(), shot.y(), shot.width(), shot.height())
+                    .save(file));
+        const QString report = QStringLiteral("%1: %2, wanted %3 on the %4x%5 screen; %6")
+                                   .arg(name, describe(window))
+                                   .arg(QLatin1String(placeName(place)))
+                                   .arg(screenArea().width())
+                                   .arg(screenArea().height())
+                                   .arg(file);
+        qInfo().noquote() << report;
+        QVERIFY2(inPlace(window.frame, place), qPrintable(report));
+    }
+}
+
+const auto anyWindow = [](const ShownWindow&) { return true; };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Place)
+
+class TestScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X screen with a window manager: run under screen_session.sh");
+        QVERIFY(windir_.reset());
+        // The setup programs' settings files, without which they only say
+        // that the system is not installed.
+        QVERIFY(
+            windir_.write(QStringLiteral("colmgr.ini"),
+                          "[OKB]\r\nOKB=ON\r\nPORT=COM2\r\n[STAGE]\r\nSTAGE=ON\r\nPORT=COM3\r\n"));
+        QVERIFY(windir_.write(QStringLiteral("colctl.ini"), "[Option]\r\n"));
+        QVERIFY(windir_.write(QStringLiteral("adjust.ini"), "[POWERSYNC]\r\n"));
+        QVERIFY(launcherDir_.isValid());
+        QVERIFY(writeLauncherList());
+
+        StandIn::Options options;
+        options.port = halvorn::link::StatusServicePort;
+        standIn_ = std::make_unique<StandIn>(options);
+        QVERIFY2(standIn_->start(), qPrintable(standIn_->errorString()));
+    }
+
+    void cleanupTestCase() {
+        bracken_.reset();
+        standIn_.reset();
+    }
+
+    void programs_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<Place>("place");
+        QTest::newRow("larkspur") << "larkspur" << Place::BottomRight;
+        QTest::newRow("harrow") << "harrow" << Place::Anywhere;
+        QTest::newRow("option") << "option" << Place::Anywhere;
+        QTest::newRow("linden") << "linden" << Place::Anywhere;
+        QTest::newRow("borage") << "borage" << Place::Anywhere;
+    }
+    void programs() {
+        QFETCH(QString, program);
+        QFETCH(Place, place);
+        UiDriverClient client(program);
+        client.process().setWorkingDirectory(launcherDir_.path());
+        QVERIFY2(client.start(), qPrintable(client.errorString()));
+        checkWindows(program, settledWindows(client.process().processId(), place, anyWindow),
+                     place);
+    }
+
+    // The menu window at the top right; each panel, opened from it, at the
+    // bottom right.
+    void bracken32Menu() {
+        bracken_ = std::make_unique<UiDriverClient>(QStringLiteral("bracken32"));
+        QVERIFY2(bracken_->start(), qPrintable(bracken_->errorString()));
+        const QList<ShownWindow> menu =
+            settledWindows(bracken_->process().processId(), Place::TopRight, anyWindow);
+        checkWindows(QStringLiteral("bracken32"), menu, Place::TopRight);
+        QCOMPARE(menu.size(), 1);
+        menuId_ = menu.first().id;
+    }
+
+    void bracken32Panels_data() {
+        QTest::addColumn<QString>("item");
+        for (const char* item : {"mnuT_OL", "mnuT_CL", "mnuT_Stigma", "mnuT_AFC", "mnuT_Gun",
+                                 "mnuT_LC", "mnuT_Tone", "mnuT_Z", "mnuT_FShift"})
+            QTest::newRow(item) << QString::fromLatin1(item);
+    }
+    void bracken32Panels() {
+        QFETCH(QString, item);
+        if (!bracken_ || bracken_->process().state() != QProcess::Running || menuId_.isEmpty())
+            QSKIP("bracken32's menu window did not come up");
+        const qint64 pid = bracken_->process().processId();
+        const auto panel = [this](const ShownWindow& window) { return window.id != menuId_; };
+        QVERIFY(bracken_->trigger(item));
+        QCOMPARE(bracken_->isChecked(item), true);
+        const QList<ShownWindow> panels = settledWindows(pid, Place::BottomRight, panel);
+        // Closed again whatever the check finds, so that the next panel is
+        // the only one.
+        const auto closePanel = qScopeGuard([&] {
+            if (bracken_->isChecked(item) == true)
+                bracken_->trigger(item);
+            (void)waitPolling([&] { return windowsOf(pid).size() == 1; }, UiDriverClient::Timeout);
+        });
+        checkWindows(QStringLiteral("bracken32-") + item.mid(5), panels, Place::BottomRight);
+        QCOMPARE(panels.size(), 1);
+    }
+
+private:
+    bool writeLauncherList() {
+        QFile list(QDir(launcherDir_.path()).filePath(QStringLiteral("borage.ini")));
+        if (!list.open(QIODevice::WriteOnly))
+            return false;
+        const char* const programs[] = {"larkspur", "bracken32", "harrow", "option", "linden"};
+        QByteArray text =
+            "[System]\r\nCount=" + QByteArray::number(std::size(programs)) + "\r\n[List]\r\n";
+        int i = 0;
+        for (const char* program : programs) {
+            ++i;
+            text += "Name" + QByteArray::number(i) + '=' +
+                    QFile::encodeName(UiDriverClient::programPath(QLatin1String(program))) +
+                    "\r\nTitle" + QByteArray::number(i) + '=' + program + "\r\n";
+        }
+        return list.write(text) == text.size();
+    }
+
+    halvorn::test::ScratchWindowsDir windir_;
+    QTemporaryDir launcherDir_;
+    std::unique_ptr<StandIn> standIn_;
+    std::unique_ptr<UiDriverClient> bracken_;
+    QString menuId_;
+};
+
+QTEST_MAIN(TestScreen)
+#include "test_screen.moc"

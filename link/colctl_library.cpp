@@ -2,7 +2,9 @@
 
 #include <array>
 #include <dlfcn.h>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace halvorn::link {
 
@@ -52,6 +54,24 @@ ColctlLibrary::~ColctlLibrary() {
     // connection open and unloading buys nothing.
 }
 
+namespace {
+
+// The library by its bare name (the library path, then the program's own
+// search path), else the file beside the program. The second look does not
+// rely on the program's search path, which a loader wrapped by a sanitizer
+// or a debugger does not apply.
+void* openLibrary(const char* fileName) {
+    if (void* handle = dlopen(fileName, RTLD_NOW | RTLD_LOCAL))
+        return handle;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return nullptr;
+    return dlopen((program.parent_path() / fileName).c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+} // namespace
+
 bool ColctlLibrary::isLoaded(ColctlFile file) const {
     return d->handles[static_cast<size_t>(file)] != nullptr;
 }
@@ -63,7 +83,7 @@ void* ColctlLibrary::resolve(ColctlFunction f) {
     const ColctlFile file = functionFile(f);
     auto& handle = d->handles[static_cast<size_t>(file)];
     if (!handle)
-        handle = dlopen(libraryFileName(file), RTLD_NOW | RTLD_LOCAL);
+        handle = openLibrary(libraryFileName(file));
     if (!handle)
         return nullptr;
     symbol = dlsym(handle, std::string(functionName(f)).c_str());

@@ -33,13 +33,21 @@ QByteArrayView trimmed(QByteArrayView s) {
     return s.sliced(begin, end - begin);
 }
 
-// A section's or key's name as compared: without regard to case.
-QString nameKey(QByteArrayView name) {
-    return QString::fromLatin1(name).toCaseFolded();
+// A section's or key's name as compared, without regard to case: its Latin-1
+// letters in lower case (as a case-insensitive comparison of the characters
+// finds them equal; the others have no other case in Latin-1).
+QByteArray nameKey(QByteArrayView name) {
+    QByteArray key = name.toByteArray();
+    for (char& c : key) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 0xc0 && u <= 0xde && u != 0xd7))
+            c = static_cast<char>(u + 0x20);
+    }
+    return key;
 }
 
 bool sameName(QByteArrayView a, QByteArrayView b) {
-    return nameKey(a) == nameKey(b);
+    return a.size() == b.size() && nameKey(a) == nameKey(b);
 }
 
 // Calls `f(text, eol)` for each line of `data`: its text without the line end,
@@ -411,23 +419,19 @@ bool Profile::writeString(const QString& file, const QString& section, const QSt
 }
 
 ProfileReader::ProfileReader(const Profile& profile, const QString& file) {
-    const auto data = readAll(profile.path(file));
-    if (!data)
-        return;
-    QHash<QString, QByteArray>* current = nullptr; // null: before any section, or a repeated one
-    forEachLine(*data, [&](QByteArrayView text, QByteArrayView) {
+    data_ = readAll(profile.path(file)).value_or(QByteArray());
+    // Only the sections are found here; a section's keys when it is first read.
+    Section* current = nullptr; // null: before any section, or in a repeated one
+    forEachLine(data_, [&](QByteArrayView text, QByteArrayView eol) {
+        const qsizetype next = eol.data() - data_.constData() + eol.size();
         if (const auto name = sectionName(text)) {
-            const QString folded = nameKey(*name);
-            current = sections_.contains(folded) ? nullptr : &sections_[folded];
-            return;
+            const QByteArray key = nameKey(*name);
+            current = sections_.contains(key) ? nullptr : &sections_[key];
+            if (current)
+                current->begin = next;
         }
-        if (!current)
-            return;
-        if (const auto k = keyLine(text)) {
-            const QString folded = nameKey(k->name);
-            if (!current->contains(folded))
-                current->insert(folded, valueOf(text, *k).toByteArray());
-        }
+        if (current)
+            current->end = next;
     });
 }
 
@@ -436,13 +440,26 @@ std::optional<QByteArray> ProfileReader::value(const QString& section, const QSt
     const auto k = sectionArg(key);
     if (!s || !k)
         return std::nullopt;
-    const auto in = sections_.constFind(nameKey(*s));
-    if (in == sections_.cend())
+    const auto in = sections_.find(nameKey(*s));
+    if (in == sections_.end())
         return std::nullopt;
-    const auto at = in->constFind(nameKey(*k));
-    if (at == in->cend())
+    Section& found = *in;
+    if (!found.keys) {
+        found.keys.emplace();
+        forEachLine(QByteArrayView(data_).sliced(found.begin, found.end - found.begin),
+                    [&](QByteArrayView text, QByteArrayView) {
+                        const auto line = keyLine(text);
+                        if (!line)
+                            return;
+                        QByteArray name = nameKey(line->name);
+                        if (!found.keys->contains(name))
+                            found.keys->insert(std::move(name), valueOf(text, *line));
+                    });
+    }
+    const auto at = found.keys->constFind(nameKey(*k));
+    if (at == found.keys->cend())
         return std::nullopt;
-    return *at;
+    return at->toByteArray();
 }
 
 QString ProfileReader::readString(const QString& section, const QString& key,

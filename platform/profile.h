@@ -92,9 +92,17 @@ public:
 private:
     std::optional<QByteArray> value(const QString& section, const QString& key) const;
 
-    // By case-folded name, only the first section of a name and in it the
-    // first key of a name: the value with its quotes taken off.
-    QHash<QString, QHash<QString, QByteArray>> sections_;
+    // The first section of each name, by its name in lower case: where its
+    // lines lie in the file, and its keys, found at its first read: the first
+    // key of each name and its value with the quotes taken off.
+    struct Section {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+        std::optional<QHash<QByteArray, QByteArrayView>> keys;
+    };
+
+    QByteArray data_;
+    mutable QHash<QByteArray, Section> sections_;
 };
 
 } // namespace halvorn::platform

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace halvorn;
 using namespace halvorn::setup;
@@ -18,6 +19,7 @@ class TestBorage : public QObject {
 private slots:
     void load_data();
     void load();
+    void listThatIsNoFile();
     void pictures();
     void placedTopRight();
     void manyButtonsStayOnScreen();
@@ -155,6 +157,16 @@ void TestBorage::load() {
         QCOMPARE(launcher.form->height(), launcher.form->tlbAdjust->buttonSize().height());
         QVERIFY(launcher.form->windowFlags() & Qt::WindowStaysOnTopHint);
     }
+}
+
+// A borage.ini that is a named pipe reads as missing, at once: no start that
+// waits for ever for a writer.
+void TestBorage::listThatIsNoFile() {
+    Launcher launcher(QByteArray{});
+    const QByteArray list = QFile::encodeName(launcher.folder.filePath("borage.ini"));
+    QCOMPARE(::mkfifo(list.constData(), 0644), 0);
+    QVERIFY(!launcher.form->Form_Load());
+    QCOMPARE(launcher.boxes.texts(), QStringList{"Error"});
 }
 
 // Each button carries the picture file of its program, or the default

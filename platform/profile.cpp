@@ -33,28 +33,50 @@ QByteArrayView trimmed(QByteArrayView s) {
     return s.sliced(begin, end - begin);
 }
 
+// A section's or key's name as compared, without regard to case: its Latin-1
+// letters in lower case (as a case-insensitive comparison of the characters
+// finds them equal; the others have no other case in Latin-1).
+QByteArray nameKey(QByteArrayView name) {
+    QByteArray key = name.toByteArray();
+    for (char& c : key) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 0xc0 && u <= 0xde && u != 0xd7))
+            c = static_cast<char>(u + 0x20);
+    }
+    return key;
+}
+
 bool sameName(QByteArrayView a, QByteArrayView b) {
-    return QString::fromLatin1(a).compare(QString::fromLatin1(b), Qt::CaseInsensitive) == 0;
+    return a.size() == b.size() && nameKey(a) == nameKey(b);
+}
+
+// Calls `f(text, eol)` for each line of `data`: its text without the line end,
+// and the line end, "\r\n", "\n", a lone "\r" (as the old system's files may
+// have), or empty for a last line without one.
+template <typename F> void forEachLine(QByteArrayView data, F f) {
+    qsizetype start = 0;
+    while (start < data.size()) {
+        qsizetype end = start;
+        while (end < data.size() && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        qsizetype next = end;
+        if (next < data.size())
+            next += data[next] == '\r' && next + 1 < data.size() && data[next + 1] == '\n' ? 2 : 1;
+        f(data.sliced(start, end - start), data.sliced(end, next - end));
+        start = next;
+    }
 }
 
 struct Line {
     QByteArray text; // without its line end
-    QByteArray eol;  // "\r\n", "\n", or empty for a last line without one
+    QByteArray eol;  // "\r\n", "\n", "\r", or empty for a last line without one
 };
 
 std::vector<Line> splitLines(const QByteArray& data) {
     std::vector<Line> lines;
-    qsizetype start = 0;
-    while (start < data.size()) {
-        const qsizetype nl = data.indexOf('\n', start);
-        if (nl < 0) {
-            lines.push_back({data.sliced(start), {}});
-            break;
-        }
-        const bool crlf = nl > start && data[nl - 1] == '\r';
-        lines.push_back({data.sliced(start, nl - start - (crlf ? 1 : 0)), crlf ? "\r\n" : "\n"});
-        start = nl + 1;
-    }
+    forEachLine(data, [&](QByteArrayView text, QByteArrayView eol) {
+        lines.push_back({text.toByteArray(), eol.toByteArray()});
+    });
     return lines;
 }
 
@@ -128,9 +150,9 @@ Location locate(const std::vector<Line>& lines, QByteArrayView section, QByteArr
     return at;
 }
 
-QByteArray valueOf(const Line& line) {
-    const auto k = keyLine(line.text);
-    QByteArray value = line.text.sliced(k->valueStart, k->valueEnd - k->valueStart);
+// The value of a key line, one pair of matching quotes taken off.
+QByteArrayView valueOf(QByteArrayView text, const KeyLine& k) {
+    QByteArrayView value = text.sliced(k.valueStart, k.valueEnd - k.valueStart);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.sliced(1, value.size() - 2);
@@ -164,11 +186,19 @@ std::optional<QByteArray> keyArg(const QString& key) {
     return name;
 }
 
+// The bytes of a regular file; nothing for anything else. Opened without
+// blocking, so that a named pipe without a writer cannot hang the reader.
 std::optional<QByteArray> readAll(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     QByteArray data;
+    data.reserve(st.st_size);
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -256,12 +286,9 @@ QByteArray edited(const QByteArray& old, const QByteArray& section, const QByteA
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(after) + 1,
                      Line{key + '=' + value, eol});
     } else {
-        if (!lines.empty()) {
-            if (lines.back().eol.isEmpty())
-                lines.back().eol = eol;
-            if (!trimmed(lines.back().text).isEmpty())
-                lines.push_back({{}, eol});
-        }
+        // Right after the last line, with no blank line before it, as Windows writes it.
+        if (!lines.empty() && lines.back().eol.isEmpty())
+            lines.back().eol = eol;
         lines.push_back({'[' + section + ']', eol});
         lines.push_back({key + '=' + value, eol});
     }
@@ -272,25 +299,30 @@ QByteArray edited(const QByteArray& old, const QByteArray& section, const QByteA
     return out;
 }
 
-std::optional<QByteArray> readValue(const fs::path& file, const QString& section,
-                                    const QString& key) {
-    const auto s = sectionArg(section);
-    const auto k = sectionArg(key);
-    if (!s || !k)
+// Whether a write may replace the file: not where writing into it would be
+// refused (no write permission for its owner, as a read-only file on Windows,
+// even for an administrator), nor when it belongs to another user, whose file
+// the replacement would turn into the writer's.
+bool mayReplace(const struct stat& st, uid_t writer) {
+    return S_ISREG(st.st_mode) && st.st_uid == writer && (st.st_mode & S_IWUSR) != 0;
+}
+
+// The file a symbolic link leads to, the path itself when it is none; nothing
+// for a link that leads nowhere.
+std::optional<fs::path> throughLink(const fs::path& p) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(p, ec)))
+        return p;
+    fs::path target = fs::canonical(p, ec);
+    if (ec)
         return std::nullopt;
-    const auto data = readAll(file);
-    if (!data)
-        return std::nullopt;
-    const std::vector<Line> lines = splitLines(*data);
-    const Location at = locate(lines, *s, *k);
-    if (!at.key)
-        return std::nullopt;
-    return valueOf(lines[*at.key]);
+    return target;
 }
 
 } // namespace
 
-Profile::Profile(fs::path directory) : directory_(std::move(directory)) {}
+Profile::Profile(fs::path directory, uid_t writer)
+    : directory_(std::move(directory)), writer_(writer) {}
 
 fs::path Profile::addressed(const QString& file) const {
     const fs::path given(QFile::encodeName(file).toStdString());
@@ -312,29 +344,12 @@ bool Profile::exists(const QString& file) const {
 
 QString Profile::readString(const QString& file, const QString& section, const QString& key,
                             const QString& fallback) const {
-    if (const auto value = readValue(path(file), section, key))
-        return QString::fromLatin1(*value);
-    qsizetype n = fallback.size();
-    while (n > 0 && fallback[n - 1] == u' ')
-        --n;
-    return fallback.left(n);
+    return ProfileReader(*this, file).readString(section, key, fallback);
 }
 
 int Profile::readInt(const QString& file, const QString& section, const QString& key,
                      int fallback) const {
-    const auto value = readValue(path(file), section, key);
-    if (!value || value->isEmpty())
-        return fallback;
-    qsizetype i = 0;
-    while (i < value->size() && static_cast<unsigned char>((*value)[i]) <= ' ')
-        ++i;
-    bool negative = false;
-    if (i < value->size() && ((*value)[i] == '-' || (*value)[i] == '+'))
-        negative = (*value)[i++] == '-';
-    std::uint32_t n = 0; // wraps as the Windows reading does
-    for (; i < value->size() && (*value)[i] >= '0' && (*value)[i] <= '9'; ++i)
-        n = n * 10 + static_cast<std::uint32_t>((*value)[i] - '0');
-    return static_cast<int>(negative ? 0u - n : n);
+    return ProfileReader(*this, file).readInt(section, key, fallback);
 }
 
 bool Profile::writeString(const QString& file, const QString& section, const QString& key,
@@ -352,43 +367,125 @@ bool Profile::writeString(const QString& file, const QString& section, const QSt
     if (ec)
         return false;
 
-    // Serialises the writers of one file, whatever case they spell its name in.
-    const FileLock lock(besideFile(given, ".lock"), FileLock::Mode::Wait, 0666);
+    // Serialises the writers of one file, whatever case they spell its name in,
+    // and whether they reach it through a link or not.
+    const auto lockedFile = throughLink(matchCase(given));
+    if (!lockedFile)
+        return false;
+    const FileLock lock(besideFile(*lockedFile, ".lock"), FileLock::Mode::Wait, 0666);
     if (!lock.held())
         return false;
 
     // Looked up under the lock: another writer may just have created it.
-    const fs::path target = matchCase(given);
+    const auto target = throughLink(matchCase(given));
+    if (!target || besideFile(*target, ".lock") != besideFile(*lockedFile, ".lock"))
+        return false; // the link changed under us
     QByteArray old;
     struct stat st {};
-    const bool existed = ::stat(target.c_str(), &st) == 0;
+    const bool existed = ::lstat(target->c_str(), &st) == 0;
     if (existed) {
-        const auto data = S_ISREG(st.st_mode) ? readAll(target) : std::nullopt;
+        const auto data = mayReplace(st, writer_) ? readAll(*target) : std::nullopt;
         if (!data)
             return false; // never replace what we could not read
         old = *data;
     }
 
     // The temporary file of a writer that died holding the lock is garbage.
-    const fs::path temp = besideFile(given, ".tmp");
+    const fs::path temp = besideFile(*target, ".tmp");
     ::unlink(temp.c_str());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    if (existed)
+    if (existed) {
+        // The replacement keeps the file's group where the writer may give it
+        // (a shared group's file stays shared), then its mode (after the
+        // group, which may clear the set-id bits).
+        (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
         ::fchmod(fd, st.st_mode & 07777);
+    }
     bool ok = writeAll(fd, edited(old, *s, *k, *v)) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (!ok || ::rename(temp.c_str(), target->c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
     // Make the rename itself durable.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    if (const int dir = ::open(folderOf(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
     return true;
+}
+
+ProfileReader::ProfileReader(const Profile& profile, const QString& file) {
+    data_ = readAll(profile.path(file)).value_or(QByteArray());
+    // Only the sections are found here; a section's keys when it is first read.
+    Section* current = nullptr; // null: before any section, or in a repeated one
+    forEachLine(data_, [&](QByteArrayView text, QByteArrayView eol) {
+        const qsizetype next = eol.data() - data_.constData() + eol.size();
+        if (const auto name = sectionName(text)) {
+            const QByteArray key = nameKey(*name);
+            current = sections_.contains(key) ? nullptr : &sections_[key];
+            if (current)
+                current->begin = next;
+        }
+        if (current)
+            current->end = next;
+    });
+}
+
+std::optional<QByteArray> ProfileReader::value(const QString& section, const QString& key) const {
+    const auto s = sectionArg(section);
+    const auto k = sectionArg(key);
+    if (!s || !k)
+        return std::nullopt;
+    const auto in = sections_.find(nameKey(*s));
+    if (in == sections_.end())
+        return std::nullopt;
+    Section& found = *in;
+    if (!found.keys) {
+        found.keys.emplace();
+        forEachLine(QByteArrayView(data_).sliced(found.begin, found.end - found.begin),
+                    [&](QByteArrayView text, QByteArrayView) {
+                        const auto line = keyLine(text);
+                        if (!line)
+                            return;
+                        QByteArray name = nameKey(line->name);
+                        if (!found.keys->contains(name))
+                            found.keys->insert(std::move(name), valueOf(text, *line));
+                    });
+    }
+    const auto at = found.keys->constFind(nameKey(*k));
+    if (at == found.keys->cend())
+        return std::nullopt;
+    return at->toByteArray();
+}
+
+QString ProfileReader::readString(const QString& section, const QString& key,
+                                  const QString& fallback) const {
+    if (const auto v = value(section, key))
+        return QString::fromLatin1(*v);
+    qsizetype n = fallback.size();
+    while (n > 0 && fallback[n - 1] == u' ')
+        --n;
+    return fallback.left(n);
+}
+
+int ProfileReader::readInt(const QString& section, const QString& key, int fallback) const {
+    const auto v = value(section, key);
+    if (!v || v->isEmpty())
+        return fallback;
+    qsizetype i = 0;
+    while (i < v->size() && static_cast<unsigned char>((*v)[i]) <= ' ')
+        ++i;
+    bool negative = false;
+    if (i < v->size() && ((*v)[i] == '-' || (*v)[i] == '+'))
+        negative = (*v)[i++] == '-';
+    std::uint32_t n = 0; // wraps as the Windows reading does
+    for (; i < v->size() && (*v)[i] >= '0' && (*v)[i] <= '9'; ++i)
+        n = n * 10 + static_cast<std::uint32_t>((*v)[i] - '0');
+    return static_cast<int>(negative ? 0u - n : n);
 }
 
 } // namespace halvorn::platform

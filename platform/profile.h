@@ -6,23 +6,36 @@
 // The file's own name is matched without regard to case, as on Windows: when
 // "Adjust.ini" exists, "adjust.ini" addresses it.
 //
-// Files are bytes read as Latin-1. A write changes only the one line it has to
-// (or adds one), so comments, order, blank lines, line endings and other
-// programs' keys stay as they are. Writes replace the file atomically and are
-// serialised across processes by a lock file beside it, so concurrent writers
-// lose nothing and a crash leaves the old file or the new one.
+// Files are bytes read as Latin-1; a line ends in CR LF, LF or a lone CR. Only
+// regular files are read (a pipe, device or folder reads as missing), opened
+// without blocking. A write changes only the one line it has to (or adds one),
+// so comments, order, blank lines, line endings and other programs' keys stay
+// as they are. Writes replace the file atomically and are serialised across
+// processes by a lock file beside it, so concurrent writers lose nothing and a
+// crash leaves the old file or the new one. A write goes through a symbolic
+// link to the file it leads to, keeps that file's mode, and is refused where
+// writing into the file would be: a file without its owner's write permission
+// (a read-only file, whoever writes) or of another user.
 #pragma once
 
 #include "platform/windows_dir.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <filesystem>
+#include <optional>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace halvorn::platform {
 
 class Profile {
 public:
-    explicit Profile(std::filesystem::path directory = windowsDirectory());
+    // Writes are made as `writer`, the process's effective user unless told
+    // otherwise: the owner that a replaced file must have.
+    explicit Profile(std::filesystem::path directory = windowsDirectory(),
+                     uid_t writer = ::geteuid());
 
     const std::filesystem::path& directory() const { return directory_; }
 
@@ -61,6 +74,35 @@ private:
     std::filesystem::path addressed(const QString& file) const;
 
     std::filesystem::path directory_;
+    uid_t writer_;
+};
+
+// One settings file read once, for a batch of reads: each read is answered
+// from memory, so a batch costs one reading of the file however many keys it
+// reads. It answers as Profile's reads would have when it was made; later
+// changes to the file are not seen.
+class ProfileReader {
+public:
+    ProfileReader(const Profile& profile, const QString& file);
+
+    // As Profile::readString and Profile::readInt.
+    QString readString(const QString& section, const QString& key, const QString& fallback) const;
+    int readInt(const QString& section, const QString& key, int fallback) const;
+
+private:
+    std::optional<QByteArray> value(const QString& section, const QString& key) const;
+
+    // The first section of each name, by its name in lower case: where its
+    // lines lie in the file, and its keys, found at its first read: the first
+    // key of each name and its value with the quotes taken off.
+    struct Section {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+        std::optional<QHash<QByteArray, QByteArrayView>> keys;
+    };
+
+    QByteArray data_;
+    mutable QHash<QByteArray, Section> sections_;
 };
 
 } // namespace halvorn::platform

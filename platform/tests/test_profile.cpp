@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,6 +27,24 @@ void put(const QString& path, const QByteArray& data) {
 QByteArray get(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+enum class FileKind { Plain, LoneCr, Pipe, ReadOnly, OtherOwner, Link, Folder, Missing };
+
+// What a path is: a regular file's bytes, "<pipe>", "<folder>", "<missing>",
+// or "<link>" and what the link leads to. Never opens a pipe.
+QByteArray describe(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return "<missing>";
+    if (S_ISLNK(st.st_mode))
+        return "<link>" + describe(QFileInfo(path).symLinkTarget());
+    if (S_ISFIFO(st.st_mode))
+        return "<pipe>";
+    if (S_ISDIR(st.st_mode))
+        return "<folder>";
+    return get(path);
 }
 
 // The files a listing shows, without our hidden lock and temporary files.
@@ -52,6 +71,8 @@ const QByteArray sample = "; written by hand\r\n"
                           "Later=not seen\r\n";
 
 } // namespace
+
+Q_DECLARE_METATYPE(FileKind)
 
 class TestProfile : public QObject {
     Q_OBJECT
@@ -106,6 +127,12 @@ private slots:
         QTest::newRow("line feeds, no final one") << QByteArray("[A]\n X = 1 \nY=2") << "a"
                                                   << "y"
                                                   << "2";
+        QTest::newRow("lone carriage returns") << QByteArray("[A]\rX=1\rY=2\r") << "A"
+                                               << "Y"
+                                               << "2";
+        QTest::newRow("line ends mixed") << QByteArray("[A]\r\nX=1\r\rY=2\nZ=3") << "A"
+                                         << "Y"
+                                         << "2";
         QTest::newRow("key before any section") << QByteArray("K=top\n[A]\nX=1\n") << "A"
                                                 << "K"
                                                 << "dflt";
@@ -118,6 +145,94 @@ private slots:
         QTemporaryDir dir;
         put(dir.filePath("adjust.ini"), content);
         QCOMPARE(in(dir.path()).readString("adjust.ini", section, key, "dflt"), expected);
+    }
+
+    // A settings file of each kind, read and written: lone carriage returns
+    // read as line ends; what is no regular file reads as missing, at once,
+    // and is never replaced; a write is refused where writing into the file
+    // would be; a link is written through and stays a link; the mode stays.
+    void fileKinds_data() {
+        QTest::addColumn<FileKind>("kind");
+        QTest::addColumn<QString>("read");     // [A] K, "dflt" when missing
+        QTest::addColumn<bool>("written");     // [A] N=9
+        QTest::addColumn<QByteArray>("after"); // what adjust.ini shows (see describe)
+        const QByteArray plain = "[A]\r\nK=1\r\n";
+        QTest::newRow("plain") << FileKind::Plain << "1" << true << plain + "N=9\r\n";
+        QTest::newRow("lone carriage returns")
+            << FileKind::LoneCr << "1" << true << QByteArray("[A]\rK=1\rN=9\r");
+        QTest::newRow("named pipe") << FileKind::Pipe << "dflt" << false << QByteArray("<pipe>");
+        QTest::newRow("read-only") << FileKind::ReadOnly << "1" << false << plain;
+        QTest::newRow("another user's") << FileKind::OtherOwner << "1" << false << plain;
+        QTest::newRow("symbolic link")
+            << FileKind::Link << "1" << true << "<link>" + plain + "N=9\r\n";
+        QTest::newRow("folder") << FileKind::Folder << "dflt" << false << QByteArray("<folder>");
+        QTest::newRow("missing") << FileKind::Missing << "dflt" << true
+                                 << QByteArray("[A]\r\nN=9\r\n");
+    }
+    void fileKinds() {
+        QFETCH(FileKind, kind);
+        QFETCH(QString, read);
+        QFETCH(bool, written);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("adjust.ini");
+        // The file that holds the settings: adjust.ini, or the link's target.
+        QString holder = file;
+        uid_t writer = ::geteuid();
+        switch (kind) {
+        case FileKind::Plain:
+        case FileKind::ReadOnly:
+        case FileKind::OtherOwner:
+            put(file, "[A]\r\nK=1\r\n");
+            break;
+        case FileKind::LoneCr:
+            put(file, "[A]\rK=1\r");
+            break;
+        case FileKind::Pipe:
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+            break;
+        case FileKind::Link:
+            QVERIFY(QDir(dir.path()).mkdir("shared"));
+            holder = dir.filePath("shared/target.ini");
+            put(holder, "[A]\r\nK=1\r\n");
+            QVERIFY(QFile::link("shared/target.ini", file));
+            break;
+        case FileKind::Folder:
+            QVERIFY(QDir(dir.path()).mkdir("adjust.ini"));
+            break;
+        case FileKind::Missing:
+            break;
+        }
+        // Modes that show they are kept; no write permission for the owner
+        // makes a file read-only, also for root, which access() would not show.
+        const mode_t mode = kind == FileKind::ReadOnly ? 0444 : 0640;
+        if (QFileInfo(holder).isFile())
+            QCOMPARE(::chmod(QFile::encodeName(holder).constData(), mode), 0);
+        if (kind == FileKind::OtherOwner) {
+            // Root gives the file away; anyone else writes as another user.
+            if (::geteuid() == 0)
+                QCOMPARE(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+            else
+                writer = ::geteuid() + 1;
+        }
+        struct stat before {};
+        const bool hadHolder = ::stat(QFile::encodeName(holder).constData(), &before) == 0;
+
+        Profile profile(QFile::encodeName(dir.path()).toStdString(), writer);
+        QCOMPARE(profile.readString("adjust.ini", "A", "K", "dflt"), read);
+        QCOMPARE(
+            halvorn::platform::ProfileReader(profile, "adjust.ini").readString("a", "k", "dflt"),
+            read);
+        QCOMPARE(profile.writeString("adjust.ini", "A", "N", "9"), written);
+        QCOMPARE(describe(file), after);
+        struct stat now {};
+        if (hadHolder && S_ISREG(before.st_mode)) {
+            QCOMPARE(::stat(QFile::encodeName(holder).constData(), &now), 0);
+            QCOMPARE(now.st_mode, before.st_mode);
+            QCOMPARE(now.st_uid, before.st_uid);
+            QCOMPARE(now.st_gid, before.st_gid);
+        }
+        QCOMPARE(QDir(dir.path()).entryList({".*.tmp"}, QDir::Files | QDir::Hidden), {});
     }
 
     void missingFileReadsDefaults() {
@@ -190,14 +305,22 @@ private slots:
             << QByteArray("[A]\nX=1") << "A"
             << "Y"
             << "2" << QByteArray("[A]\nX=1\nY=2\n");
-        QTest::newRow("section added after a blank line")
+        QTest::newRow("section added right after the last line")
             << QByteArray("[A]\nX=1\n") << "B"
             << "Y"
-            << "2" << QByteArray("[A]\nX=1\n\n[B]\nY=2\n");
+            << "2" << QByteArray("[A]\nX=1\n[B]\nY=2\n");
         QTest::newRow("section added, no final line feed")
             << QByteArray("[A]\r\nX=1") << "B"
             << "Y"
+            << "2" << QByteArray("[A]\r\nX=1\r\n[B]\r\nY=2\r\n");
+        QTest::newRow("section added after a blank line keeps it")
+            << QByteArray("[A]\r\nX=1\r\n\r\n") << "B"
+            << "Y"
             << "2" << QByteArray("[A]\r\nX=1\r\n\r\n[B]\r\nY=2\r\n");
+        QTest::newRow("lone carriage returns kept")
+            << QByteArray("[A]\rX=1\r[B]\rY=2\r") << "A"
+            << "Z"
+            << "3" << QByteArray("[A]\rX=1\rZ=3\r[B]\rY=2\r");
         QTest::newRow("only the first section of a name")
             << QByteArray("[A]\nX=1\n[a]\nK=1\n") << "A"
             << "K"

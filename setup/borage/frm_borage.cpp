@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -131,8 +133,10 @@ bool frmBorage::loadFailed(const QString& text) {
 bool frmBorage::Form_Load() {
     platform::makeTopmost(*this);
 
-    const platform::Profile list(QFile::encodeName(currentDirectory_).toStdString());
-    const int count = list.readInt(ListFile, QStringLiteral("System"), QStringLiteral("Count"), 1);
+    // Read once for all entries, however many the list has.
+    const platform::ProfileReader list(
+        platform::Profile(QFile::encodeName(currentDirectory_).toStdString()), ListFile);
+    const int count = list.readInt(QStringLiteral("System"), QStringLiteral("Count"), 1);
     if (count == 0) {
         close();
         return false;
@@ -149,12 +153,12 @@ bool frmBorage::Form_Load() {
     bool added = false;
     for (int i = 1; i <= ProgramCount; ++i) {
         const QString name =
-            list.readString(ListFile, QStringLiteral("List"), QStringLiteral("Name%1").arg(i), {});
+            list.readString(QStringLiteral("List"), QStringLiteral("Name%1").arg(i), {});
         if (name.isEmpty())
             continue; // each button keeps its own entry and picture, so a gap is no fault
         ProgramPath[std::size_t(i)] = name;
         const QString title =
-            list.readString(ListFile, QStringLiteral("List"), QStringLiteral("Title%1").arg(i),
+            list.readString(QStringLiteral("List"), QStringLiteral("Title%1").arg(i),
                             QStringLiteral("Menu%1").arg(i));
 
         const QPixmap icon = iconOf(platform::splitCommandLine(name).program);
@@ -178,25 +182,49 @@ bool frmBorage::Form_Load() {
     if (!added)
         return loadFailed(QStringLiteral("Error"));
 
-    // One row of every listed entry, empty ones included; the toolbar's height.
+    // One row of every button, as far as the screen allows; the toolbar's height.
     resize(fullWidth(), heightFor(fullWidth()));
-    tlbAdjust->setGeometry(0, 0, width(), heightFor(width()));
+    tlbAdjust->setGeometry(0, 0, width(), tlbAdjust->heightForWidth(width()));
     platform::placeInCorner(*this, platform::Corner::TopRight);
     return true;
 }
 
+// The buttons shown, not the entries listed: a list of many entries but few
+// programs must not make a window wider than the screen, out of reach.
 int frmBorage::fullWidth() const {
-    return tlbAdjust->buttonSize().width() * ProgramCount;
+    return std::min(tlbAdjust->buttonSize().width() * tlbAdjust->buttonCount(),
+                    screenRoom().width());
 }
 
 int frmBorage::heightFor(int width) const {
-    return tlbAdjust->heightForWidth(width);
+    return std::min(tlbAdjust->heightForWidth(width), screenRoom().height());
+}
+
+QSize frmBorage::screenRoom() const {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+    // The frame is known once the window is shown; before that it counts as none.
+    const QSize frame = frameGeometry().size() - size();
+    return shown->availableGeometry().size() - frame;
 }
 
 void frmBorage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    tlbAdjust->setGeometry(0, 0, width(), heightFor(width()));
+    tlbAdjust->setGeometry(0, 0, width(), tlbAdjust->heightForWidth(width()));
     Form_Resize();
+}
+
+void frmBorage::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The window system's frame is known only once the window is shown (its
+    // arrival moves the window): the window is then fitted and placed again,
+    // frame included, so that a window as large as the screen stays on it.
+    if (placedWithFrame_ || !isVisible() || frameGeometry().size() == size())
+        return;
+    placedWithFrame_ = true;
+    Form_Resize();
+    platform::placeInCorner(*this, platform::Corner::TopRight);
 }
 
 void frmBorage::Form_Resize() {

@@ -58,7 +58,7 @@ public:
     // when the window has closed itself instead: the program ends.
     bool Form_Load();
     // Keeps the window no wider than one row of every button and as high as
-    // the toolbar.
+    // the toolbar, within the screen.
     void Form_Resize();
     void tlbAdjust_ButtonClick(QToolButton* Button);
 
@@ -77,17 +77,22 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
-    // Width and height of the window with the toolbar at `width`.
+    // Width of one row of every button, and height of the window with the
+    // toolbar at `width`, both within the screen.
     int fullWidth() const;
     int heightFor(int width) const;
+    // The most the window's inside may take of its screen's available area.
+    QSize screenRoom() const;
     // False, and the window closed, after the error's message.
     bool loadFailed(const QString& text);
 
     platform::MessageBox& messageBox_;
     platform::StartProgram startProgram_;
     QString currentDirectory_;
+    bool placedWithFrame_ = false;
 };
 
 } // namespace halvorn::setup

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace halvorn;
 using namespace halvorn::setup;
@@ -18,8 +19,10 @@ class TestBorage : public QObject {
 private slots:
     void load_data();
     void load();
+    void listThatIsNoFile();
     void pictures();
     void placedTopRight();
+    void manyButtonsStayOnScreen();
     void resize_data();
     void resize();
     void clickStartsTheEntrysProgram();
@@ -104,14 +107,17 @@ void TestBorage::load_data() {
     QTest::newRow("no Count: one entry")
         << QByteArray("[List]\r\nName1=/opt/a\r\nTitle1=Alpha\r\nName2=/opt/b\r\n")
         << QStringList{"Alpha"} << QList<int>{1} << 1 << QString() << true;
-    QTest::newRow("empty last entry leaves its width")
+    QTest::newRow("an empty last entry takes no width")
         << QByteArray("[System]\r\nCount=3\r\n[List]\r\nName1=/opt/a\r\nTitle1=Alpha\r\n"
                       "Name2=/opt/b\r\nTitle2=Beta\r\nName3=\r\nTitle3=Gamma\r\n")
-        << QStringList{"Alpha", "Beta"} << QList<int>{1, 2} << 3 << QString() << true;
+        << QStringList{"Alpha", "Beta"} << QList<int>{1, 2} << 2 << QString() << true;
     QTest::newRow("an empty entry before a named one is skipped")
         << QByteArray("[System]\r\nCount=3\r\n[List]\r\nName1=/opt/a\r\nTitle1=Alpha\r\n"
                       "Title2=Beta\r\nName3=/opt/c\r\nTitle3=Gamma\r\n")
-        << QStringList{"Alpha", "Gamma"} << QList<int>{1, 3} << 3 << QString() << true;
+        << QStringList{"Alpha", "Gamma"} << QList<int>{1, 3} << 2 << QString() << true;
+    QTest::newRow("the largest Count with one entry")
+        << QByteArray("[System]\r\nCount=32767\r\n[List]\r\nName1=/opt/a\r\n")
+        << QStringList{"Menu1"} << QList<int>{1} << 1 << QString() << true;
     QTest::newRow("an entry without a title")
         << QByteArray("[system]\r\ncount=2\r\n[list]\r\nname1=/opt/a\r\nname2=/opt/b\r\n"
                       "title1=Alpha\r\n")
@@ -153,6 +159,16 @@ void TestBorage::load() {
     }
 }
 
+// A borage.ini that is a named pipe reads as missing, at once: no start that
+// waits for ever for a writer.
+void TestBorage::listThatIsNoFile() {
+    Launcher launcher(QByteArray{});
+    const QByteArray list = QFile::encodeName(launcher.folder.filePath("borage.ini"));
+    QCOMPARE(::mkfifo(list.constData(), 0644), 0);
+    QVERIFY(!launcher.form->Form_Load());
+    QCOMPARE(launcher.boxes.texts(), QStringList{"Error"});
+}
+
 // Each button carries the picture file of its program, or the default
 // picture, also after a skipped entry.
 void TestBorage::pictures() {
@@ -191,6 +207,33 @@ void TestBorage::placedTopRight() {
         [&] { return launcher.form->frameGeometry().topRight() == screen.topRight(); },
         test::WaitTimeout);
     QCOMPARE(launcher.form->frameGeometry().topRight(), screen.topRight());
+}
+
+// More buttons than one row of the screen holds: the window stays on the
+// screen, its buttons wrap into rows, and the first ones can be clicked.
+void TestBorage::manyButtonsStayOnScreen() {
+    QByteArray list = "[System]\r\nCount=400\r\n[List]\r\n";
+    for (int i = 1; i <= 400; ++i)
+        list += "Name" + QByteArray::number(i) + "=/opt/p" + QByteArray::number(i) + "\r\n";
+    Launcher launcher(list);
+    QVERIFY(launcher.form->Form_Load());
+    launcher.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(launcher.form.get()));
+    const QRect screen = launcher.form->screen()->availableGeometry();
+    (void)QTest::qWaitFor([&] { return screen.contains(launcher.form->frameGeometry()); },
+                          test::WaitTimeout);
+    QVERIFY(screen.contains(launcher.form->frameGeometry()));
+    const QSize button = launcher.form->tlbAdjust->buttonSize();
+    QVERIFY(launcher.form->width() > screen.width() - button.width());
+    const QRect inside = launcher.form->rect();
+    for (const int i : {1, 2, launcher.form->width() / button.width() + 1}) {
+        const QToolButton* b = launcher.form->tlbAdjust->button(i);
+        QVERIFY2(inside.contains(QRect(b->mapTo(launcher.form.get(), QPoint()), b->size())),
+                 qPrintable(QStringLiteral("Button%1").arg(i)));
+    }
+    launcher.click("Button2");
+    QCOMPARE(launcher.started.size(), 1);
+    QCOMPARE(launcher.started[0].program, QStringLiteral("/opt/p2"));
 }
 
 void TestBorage::resize_data() {

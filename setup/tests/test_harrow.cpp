@@ -59,20 +59,20 @@ void TestHarrow::dialog_data() {
     const QByteArray noDevices = "[Other]\r\nX=1\r\n";
     QTest::newRow("no sections: defaults, both groups disabled")
         << noDevices << 1 << false << 2 << false << QString() << Ending::Ok
-        << QByteArray(noDevices + "\r\n[OKB]\r\nPORT=COM2\r\n\r\n[STAGE]\r\nPORT=COM3\r\n");
+        << QByteArray(noDevices + "[OKB]\r\nPORT=COM2\r\n[STAGE]\r\nPORT=COM3\r\n");
     QTest::newRow("a click on a disabled group changes nothing")
         << noDevices << 1 << false << 2 << false << "IDC_KEYBOARD_COM4" << Ending::Ok
-        << QByteArray(noDevices + "\r\n[OKB]\r\nPORT=COM2\r\n\r\n[STAGE]\r\nPORT=COM3\r\n");
+        << QByteArray(noDevices + "[OKB]\r\nPORT=COM2\r\n[STAGE]\r\nPORT=COM3\r\n");
 
     const QByteArray lowerOn = "[OKB]\r\nOKB=on\r\nPORT=COM1\r\n";
     QTest::newRow("only the exact ON counts as installed")
         << lowerOn << 0 << false << 2 << false << QString() << Ending::Ok
-        << QByteArray(lowerOn + "\r\n[STAGE]\r\nPORT=COM3\r\n");
+        << QByteArray(lowerOn + "[STAGE]\r\nPORT=COM3\r\n");
 
     const QByteArray stage = "[STAGE]\r\nSTAGE=ON\r\nPORT=COM4\r\n";
     QTest::newRow("installed stage on COM4, COM1 chosen")
         << stage << 1 << false << 3 << true << "IDC_STAGE_COM1" << Ending::Ok
-        << QByteArray("[STAGE]\r\nSTAGE=ON\r\nPORT=COM1\r\n\r\n[OKB]\r\nPORT=COM2\r\n");
+        << QByteArray("[STAGE]\r\nSTAGE=ON\r\nPORT=COM1\r\n[OKB]\r\nPORT=COM2\r\n");
     QTest::newRow("Cancel after a change writes nothing")
         << stage << 1 << false << 3 << true << "IDC_STAGE_COM1" << Ending::Cancel << stage;
     QTest::newRow("the close box after a change writes nothing")

@@ -28,7 +28,7 @@ void TestLinden::frequency_data() {
 
     QTest::newRow("no section: 50, written")
         << QByteArray("[LV]\r\nA=1\r\n") << 0 << QString()
-        << QByteArray("[LV]\r\nA=1\r\n\r\n[POWERSYNC]\r\nFEQ=50\r\n");
+        << QByteArray("[LV]\r\nA=1\r\n[POWERSYNC]\r\nFEQ=50\r\n");
     QTest::newRow("empty file") << QByteArray("") << 0 << QString()
                                 << QByteArray("[POWERSYNC]\r\nFEQ=50\r\n");
     QTest::newRow("section without the key: 50") << QByteArray("[POWERSYNC]\r\n") << 0 << QString()

@@ -222,10 +222,10 @@ void TestOption::flagsWrittenInOrder() {
     run.run({}, Ending::Ok);
     QCOMPARE(windir.read(Control), QByteArray("[Option]\r\nVGP=OFF\r\nQLV=OFF\r\n"));
     QCOMPARE(windir.read(Manager),
-             QByteArray("[OKB]\r\nOKB=OFF\r\n\r\n[PRD]\r\nPRD=OFF\r\n\r\n[SRT]\r\nSRT=OFF\r\n\r\n"
-                        "[STAGE]\r\nSTAGE=OFF\r\n\r\n[TSLD]\r\nTSLD=OFF\r\n\r\n[HS]\r\nHS=OFF\r\n"
-                        "\r\n[CRU]\r\nCRU=OFF\r\n\r\n[SHIC]\r\nSHIC=OFF\r\n\r\n[SSU]\r\nSSU=OFF\r\n"
-                        "\r\n[DETECTOR]\r\nBEIW=OFF\r\nBEIC=OFF\r\nBEIR=OFF\r\nBEIY=OFF\r\n"
+             QByteArray("[OKB]\r\nOKB=OFF\r\n[PRD]\r\nPRD=OFF\r\n[SRT]\r\nSRT=OFF\r\n"
+                        "[STAGE]\r\nSTAGE=OFF\r\n[TSLD]\r\nTSLD=OFF\r\n[HS]\r\nHS=OFF\r\n"
+                        "[CRU]\r\nCRU=OFF\r\n[SHIC]\r\nSHIC=OFF\r\n[SSU]\r\nSSU=OFF\r\n"
+                        "[DETECTOR]\r\nBEIW=OFF\r\nBEIC=OFF\r\nBEIR=OFF\r\nBEIY=OFF\r\n"
                         "CLD=OFF\r\nCLDIR=OFF\r\nEMF=OFF\r\nLVSE=OFF\r\n"));
     QVERIFY(run.started().isEmpty());
 }

@@ -166,10 +166,11 @@ bool Instrument::larkspurPresetOrCancel(int kind, bool preset) {
 }
 
 void Instrument::loadScanMagPresets() {
-    const platform::Profile profile(options_.windowsDirectory);
+    // One reading of the file for all 112 values: it may be large.
+    const platform::ProfileReader adjust(platform::Profile(options_.windowsDirectory),
+                                         QStringLiteral("adjust.ini"));
     const auto read = [&](const char* section, size_t r, size_t q, int fallback, int max) {
-        return std::clamp(profile.readInt(QStringLiteral("adjust.ini"),
-                                          QString::fromLatin1(section), scanMagKey(r, q), fallback),
+        return std::clamp(adjust.readInt(QString::fromLatin1(section), scanMagKey(r, q), fallback),
                           0, max);
     };
     for (size_t r = 0; r < 4; ++r) {

@@ -170,15 +170,22 @@ void listen(const QString& name) {
     QObject::connect(server, &QLocalServer::newConnection, server, [server] {
         while (QLocalSocket* client = server->nextPendingConnection()) {
             QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-            QObject::connect(client, &QLocalSocket::readyRead, client, [client] {
-                while (client->canReadLine()) {
+            QObject::connect(client, &QLocalSocket::readyRead, client, [socket = client] {
+                // A command that opens a modal window runs an event loop of
+                // its own, in which the client may go and its socket be
+                // deleted: the command still runs, its answer goes nowhere.
+                const QPointer<QLocalSocket> client(socket);
+                while (client && client->canReadLine()) {
                     QString line = QString::fromUtf8(client->readLine());
                     // Only the line end: an entered text keeps its blanks.
                     while (line.endsWith(u'\n') || line.endsWith(u'\r'))
                         line.chop(1);
                     // Closing the last window ends the program only once
                     // control is back in its event loop, after this answer.
-                    client->write(run(line).toUtf8() + '\n');
+                    const QByteArray answer = run(line).toUtf8() + '\n';
+                    if (!client)
+                        return;
+                    client->write(answer);
                     client->flush();
                 }
             });

@@ -1,7 +1,8 @@
 // A window with one control of each kind the UI driver works, for its test.
 // Enter in txtBox copies the box to lblEcho; cmdGo counts its clicks in
-// lblCount. cmdAsk asks in a message box whose default is No, cmdDialog opens
-// a dialog whose default is OK; both show the answer in lblAnswer.
+// lblCount. cmdAsk asks in a message box whose default is No (lblAnswer shows
+// "Asking" meanwhile), cmdDialog opens a dialog whose default is OK; both show
+// the answer in lblAnswer.
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -64,6 +65,7 @@ int main(int argc, char* argv[]) {
     auto* answer = add(layout, new QLabel, "lblAnswer");
     auto* ask = add(layout, new QPushButton(QStringLiteral("Ask")), "cmdAsk");
     QObject::connect(ask, &QPushButton::clicked, answer, [&window, answer] {
+        answer->setText(QStringLiteral("Asking"));
         const auto button =
             QMessageBox::question(&window, QStringLiteral("Ask"), QStringLiteral("Go on?"),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);

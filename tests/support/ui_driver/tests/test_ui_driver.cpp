@@ -5,6 +5,7 @@
 #include "tests/support/ui_driver_client.h"
 
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QTest>
 #include <memory>
 #include <unistd.h>
@@ -20,6 +21,7 @@ private slots:
     void socketIsTheUsersOnly();
     void worksTheWindow();
     void confirmsModalWindows();
+    void clientGoneDuringModalWindow();
 
 private:
     std::unique_ptr<UiDriverClient> sample_;
@@ -126,6 +128,43 @@ void TestUiDriver::confirmsModalWindows() {
     QCOMPARE(sample.text(QStringLiteral("lblAnswer")), QStringLiteral("No"));
     QVERIFY(sample.close(QStringLiteral("frmSample")));
     QVERIFY(sample.process().waitForFinished(UiDriverClient::Timeout));
+}
+
+// A client that goes while its command waits on a modal window: once the
+// window is answered, the command's answer goes nowhere and the program keeps
+// serving the next client.
+void TestUiDriver::clientGoneDuringModalWindow() {
+    UiDriverClient sample(Sample);
+    QVERIFY2(sample.start(), qPrintable(sample.errorString()));
+    {
+        QLocalSocket gone;
+        gone.connectToServer(sample.socketName());
+        QVERIFY(gone.waitForConnected(UiDriverClient::Timeout));
+        gone.write("trigger cmdAsk\n");
+        QVERIFY(gone.waitForBytesWritten(UiDriverClient::Timeout));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return sample.text(QStringLiteral("lblAnswer")) == QStringLiteral("Asking"); },
+            UiDriverClient::Timeout));
+        gone.disconnectFromServer();
+    }
+    // Two round trips: the driver has seen the client go and dropped its
+    // socket, inside the modal window's event loop.
+    QCOMPARE(sample.text(QStringLiteral("lblAnswer")), QStringLiteral("Asking"));
+    QCOMPARE(sample.text(QStringLiteral("lblAnswer")), QStringLiteral("Asking"));
+    QVERIFY(sample.confirmModalWindows());
+    (void)QTest::qWaitFor(
+        [&] {
+            return sample.process().state() == QProcess::NotRunning ||
+                   sample.text(QStringLiteral("lblAnswer")) == QStringLiteral("No");
+        },
+        UiDriverClient::Timeout);
+    QCOMPARE(sample.process().state(), QProcess::Running);
+    QCOMPARE(sample.text(QStringLiteral("lblAnswer")), QStringLiteral("No"));
+    QVERIFY(sample.trigger(QStringLiteral("cmdGo")));
+    QCOMPARE(sample.text(QStringLiteral("lblCount")), QStringLiteral("1"));
+    QVERIFY(sample.close(QStringLiteral("frmSample")));
+    QVERIFY(sample.process().waitForFinished(UiDriverClient::Timeout));
+    QCOMPARE(sample.process().exitStatus(), QProcess::NormalExit);
 }
 
 QTEST_GUILESS_MAIN(TestUiDriver)

@@ -80,19 +80,30 @@ public:
         return false;
     }
 
+    // A newer placement takes over: this one stops and goes.
+    void retire() {
+        retired_ = true;
+        if (auto* window = qobject_cast<QWidget*>(parent()))
+            window->removeEventFilter(this);
+        deleteLater();
+    }
+    bool retired() const { return retired_; }
+
 private:
     void place(QWidget& window) {
+        // Moving the window runs its own handlers, which may place it anew.
         moveToCorner(window, corner_);
+        if (retired_)
+            return;
         placedWith_ = frameMargins(window);
-        if (!placedWith_.isNull()) {
-            window.removeEventFilter(this);
-            deleteLater();
-        }
+        if (!placedWith_.isNull())
+            retire();
     }
 
     const Corner corner_;
     bool shown_;
     QMargins placedWith_;
+    bool retired_ = false;
 };
 
 int roundedPixels(qreal twips, qreal dpi) {
@@ -190,9 +201,10 @@ QPoint topRightCorner(const QRect& available, const QSize& frame) {
 
 void placeInCorner(QWidget& window, Corner corner) {
     // A placement still waiting for the window's frame gives way to this one.
-    const QObjectList children = window.children(); // a copy: deleting changes the list
-    for (QObject* child : children)
-        delete dynamic_cast<CornerKeeper*>(child);
+    // Not deleted here: the call may come from inside that keeper's own move.
+    for (QObject* child : window.children())
+        if (auto* keeper = dynamic_cast<CornerKeeper*>(child); keeper && !keeper->retired())
+            keeper->retire();
     moveToCorner(window, corner);
     if (!window.isVisible() || frameMargins(window).isNull())
         new CornerKeeper(window, corner);

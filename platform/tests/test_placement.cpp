@@ -123,6 +123,30 @@ private slots:
         QCOMPARE(window.size(), QSize(194, 461));
     }
 
+    // A window that places itself again from its own move handler (as the
+    // launcher does once its frame is known) while a placement is pending.
+    void placesAgainFromItsOwnMove() {
+        class Window : public QWidget {
+        protected:
+            void moveEvent(QMoveEvent* event) override {
+                QWidget::moveEvent(event);
+                if (isVisible() && ++moves_ < 5)
+                    placeInCorner(*this, Corner::TopRight);
+            }
+
+        private:
+            int moves_ = 0;
+        } window;
+        window.resize(300, 80);
+        placeInCorner(window, Corner::TopRight);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect available = window.screen()->availableGeometry();
+        (void)QTest::qWaitFor(
+            [&] { return window.frameGeometry().topRight() == available.topRight(); });
+        QCOMPARE(window.frameGeometry().topRight(), available.topRight());
+    }
+
     void movesAWindowNotShownYet() {
         QWidget window;
         window.resize(194, 461);

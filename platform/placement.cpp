@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <cmath>
@@ -38,7 +39,10 @@ void moveToCorner(QWidget& window, Corner corner) {
 }
 
 // Moves a window not shown yet into its corner once more when it is first
-// shown, with the size it has then, and then goes.
+// shown, with the size it has then; and once more when the window manager's
+// frame becomes known after the show (on X11 it comes with a later move), so
+// that the whole frame lies on the screen. Then it goes; a frame that never
+// comes ends the wait after a while, so the engineer's own moves stay.
 class PlaceAtFirstShow final : public QObject {
 public:
     PlaceAtFirstShow(QWidget& window, Corner corner) : QObject(&window), corner_(corner) {
@@ -46,16 +50,37 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            watched->removeEventFilter(this);
-            deleteLater();
-            moveToCorner(*static_cast<QWidget*>(watched), corner_);
+        auto& window = *static_cast<QWidget*>(watched);
+        const auto type = event->type();
+        if (type == QEvent::Show && !shown_) {
+            shown_ = true;
+            moveToCorner(window, corner_);
+            if (frameKnown(window))
+                done(window);
+            else
+                QTimer::singleShot(FrameWaitMs, this, [this, &window] { done(window); });
+        } else if (shown_ && (type == QEvent::Move || type == QEvent::Resize) &&
+                   frameKnown(window)) {
+            moveToCorner(window, corner_);
+            done(window);
         }
         return false;
     }
 
 private:
+    static constexpr int FrameWaitMs = 2000;
+
+    static bool frameKnown(const QWidget& window) {
+        return window.frameGeometry().size() != window.geometry().size();
+    }
+
+    void done(QWidget& window) {
+        window.removeEventFilter(this);
+        deleteLater();
+    }
+
     const Corner corner_;
+    bool shown_ = false;
 };
 
 int roundedPixels(qreal twips, qreal dpi) {

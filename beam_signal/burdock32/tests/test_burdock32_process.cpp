@@ -35,10 +35,12 @@ void TestBurdock32Process::runsAgainstStandIn() {
     QCOMPARE(standIn.get(QStringLiteral("AcbAdjCompoCont")), std::optional<qint64>(255));
     QCOMPARE(burdock.text(QStringLiteral("TxtContComp")), std::optional<QString>("255"));
 
+    QVERIFY(standIn.clearCalls());
     QVERIFY(burdock.close(QStringLiteral("Form1")));
     QVERIFY(burdock.process().waitForFinished(Timeout));
     QCOMPARE(burdock.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(burdock.process().exitCode(), 0);
+    QCOMPARE(standIn.calls().size(), 0); // closing sends nothing
 }
 
 QTEST_GUILESS_MAIN(TestBurdock32Process)

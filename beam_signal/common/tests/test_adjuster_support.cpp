@@ -3,6 +3,7 @@
 #include "beam_signal/common/adjuster_support.h"
 #include "tests/support/recorders.h"
 
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -58,6 +59,15 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(beam_signal::plainNumberText(value), text);
+    }
+
+    // The point is the decimal separator whatever the desktop's locale.
+    void plainNumberTextIgnoresTheLocale() {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString text = beam_signal::plainNumberText(12.5);
+        QLocale::setDefault(before);
+        QCOMPARE(text, QStringLiteral("12.5"));
     }
 
     void beepsOnZeroOrFailure() {

@@ -96,6 +96,24 @@ private slots:
         QVERIFY(!f.form->tmrBCX.isActive());
     }
 
+    // A value the slider cannot show is not written: the slider stays, and
+    // nothing goes back to the instrument, not even the LINE gain.
+    void outOfRangeReadsLeaveTheSliders() {
+        Fixture f;
+        f.hor = 5000;
+        f.load();
+        QCOMPARE(f.value("hsbHor"), 0);
+        QCOMPARE(f.text("txtHor"), QString());
+        f.click("optType(2)");
+        f.gain = -1;
+        f.colctl.clearCalls();
+        f.semProc(link::EV_BCX_ADJ, 1);
+        QCOMPARE(f.colctl.callTexts(),
+                 (QStringList{"sem_GetBcxHorOffset()", "sem_GetBcxVertOffset()",
+                              "sem_GetBcxVertGain()"}));
+        QCOMPARE(f.value("hsbGain"), 300);
+    }
+
     void typedValues_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("result");

@@ -1,6 +1,12 @@
 // Every text of every window fits its control in the suite's font: captions,
 // option and check box texts, frame titles, list entries, and the widest
 // value each box shows.
+#include "beam_signal/burdock32/form1.h"
+#include "beam_signal/chicory32/frm_exp_mrk.h"
+#include "beam_signal/comfrey32/frm_adj_srt.h"
+#include "beam_signal/madder32/frm_beiw_adj.h"
+#include "beam_signal/teasel32/frm_bcx.h"
+#include "beam_signal/vetch32/form1.h"
 #include "platform/number_text.h"
 #include "scan_magnification/form2.h"
 #include "service_panels/panels.h"
@@ -16,6 +22,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -131,6 +138,72 @@ private slots:
         test::WindowFixture f;
         setup::frmBorage form(f.services(), folder.path());
         QVERIFY(form.Form_Load());
+        expectFit(test::textsThatDoNotFit(form));
+    }
+
+    // The beam and signal adjusters, each box with the widest value it shows.
+    void madder32() {
+        test::WindowFixture f;
+        madder32::frmBeiwAdj form(f.services());
+        test::setText(form, QStringLiteral("txtShadow"), QStringLiteral("10"));
+        test::setText(form, QStringLiteral("txtSprText"), madder32::suppressText(-2048));
+        test::setText(form, QStringLiteral("lblspot"), QStringLiteral("99"));
+        expectFit(test::textsThatDoNotFit(form));
+    }
+
+    void teasel32() {
+        test::WindowFixture f;
+        teasel32::frmBCX form(f.services());
+        for (const char* box : {"txtHor", "txtVert", "txtGain"})
+            test::setText(form, QString::fromLatin1(box), QStringLiteral("4095"));
+        // The cursor position is a 16-bit value.
+        for (const char* label : {"lblX", "lblY"})
+            test::setText(form, QString::fromLatin1(label), QStringLiteral("-32768"));
+        for (const char* label : {"lblXW", "lblYW"})
+            test::setText(form, QString::fromLatin1(label), QStringLiteral("240"));
+        expectFit(test::textsThatDoNotFit(form));
+    }
+
+    void vetch32() {
+        test::WindowFixture f;
+        vetch32::Form1 form(f.services());
+        // Sizes are cut to 7 characters; the preset rows show them in full.
+        for (const char* name : {"LblX", "LblY", "LblR", "TxtX", "TxtY"})
+            test::setText(form, QString::fromLatin1(name), QStringLiteral("9999.99"));
+        for (int i = 1; i <= 4; ++i) {
+            test::setText(form, QStringLiteral("Lblcur%1mag").arg(i), QStringLiteral("300000"));
+            test::setText(form, QStringLiteral("Lblcur%1size").arg(i), QStringLiteral("9999.99"));
+        }
+        expectFit(test::textsThatDoNotFit(form));
+        form.findChild<QPushButton*>(QStringLiteral("cmdClAlin"))
+            ->setText(QStringLiteral("Inv Pos"));
+        expectFit(test::textsThatDoNotFit(form));
+    }
+
+    void burdock32() {
+        test::WindowFixture f;
+        burdock32::Form1 form(f.services());
+        for (const auto& value : burdock32::CorrectionValues)
+            test::setText(form, QString::fromLatin1(value.box), QStringLiteral("255"));
+        expectFit(test::textsThatDoNotFit(form));
+    }
+
+    void chicory32() {
+        test::WindowFixture f;
+        chicory32::FrmExpMrk form(f.services());
+        test::setText(form, QStringLiteral("LblScan"), QStringLiteral("SCAN4"));
+        test::setText(form, QStringLiteral("LblCont"), QStringLiteral("-8"));
+        test::setText(form, QStringLiteral("LblBrt"), QStringLiteral("-8"));
+        expectFit(test::textsThatDoNotFit(form));
+    }
+
+    void comfrey32() {
+        test::WindowFixture f;
+        comfrey32::frmAdjSrt form(f.services());
+        // The stand-in keeps corrections within +-10; a real instrument's
+        // returned value is shown whatever it is.
+        test::setText(form, QStringLiteral("lblHor"), comfrey32::correctionText(-10.25f));
+        test::setText(form, QStringLiteral("lblVert"), comfrey32::correctionText(-10.25f));
         expectFit(test::textsThatDoNotFit(form));
     }
 };

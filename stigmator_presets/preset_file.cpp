@@ -23,13 +23,16 @@ int16_t readPresetValue(const platform::Profile& profile, const PresetProfile& p
     return static_cast<int16_t>(value);
 }
 
-void writePresetCell(platform::Profile& profile, const PresetProfile& program, Cell cell, int16_t x,
+bool writePresetCell(platform::Profile& profile, const PresetProfile& program, Cell cell, int16_t x,
                      int16_t y) {
     const QString file = QString::fromLatin1(program.file);
     const QString section = QString::fromLatin1(program.voltages[size_t(cell.voltage)].section);
     const WdRow& wd = program.wds[size_t(cell.wd)];
-    profile.writeString(file, section, presetKey(wd, Axis::X), QString::number(x));
-    profile.writeString(file, section, presetKey(wd, Axis::Y), QString::number(y));
+    const bool xWritten =
+        profile.writeString(file, section, presetKey(wd, Axis::X), QString::number(x));
+    const bool yWritten =
+        profile.writeString(file, section, presetKey(wd, Axis::Y), QString::number(y));
+    return xWritten && yWritten;
 }
 
 } // namespace halvorn::stigmator_presets

@@ -29,8 +29,9 @@ QString presetKey(const WdRow& wd, Axis axis);
 int16_t readPresetValue(const platform::Profile& profile, const PresetProfile& program, Cell cell,
                         Axis axis);
 
-// Writes the cell's X key, then its Y key, in decimal.
-void writePresetCell(platform::Profile& profile, const PresetProfile& program, Cell cell, int16_t x,
+// Writes the cell's X key, then its Y key, in decimal. False when the file
+// could not be written.
+bool writePresetCell(platform::Profile& profile, const PresetProfile& program, Cell cell, int16_t x,
                      int16_t y);
 
 } // namespace halvorn::stigmator_presets

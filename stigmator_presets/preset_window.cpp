@@ -4,6 +4,7 @@
 #include "link/manager_messages.h"
 #include "platform/beep.h"
 #include "platform/form_builder.h"
+#include "platform/message_box.h"
 #include "platform/number_text.h"
 #include "platform/profile.h"
 #include "stigmator_presets/fixed_window.h"
@@ -115,8 +116,9 @@ QString indexed(const char* name, size_t index) {
 
 PresetWindow::PresetWindow(const PresetProfile& profile, const link::WindowServices& services)
     : Winsock1(services.messageBox, *this, services.status), profile_(profile),
-      colctl_(services.colctl), beep_(services.beep), windowMessages_(services.windowMessages),
-      settings_(services.profile), preset_(profile.wds.size() * profile.voltages.size()),
+      colctl_(services.colctl), beep_(services.beep), messageBox_(services.messageBox),
+      windowMessages_(services.windowMessages), settings_(services.profile),
+      preset_(profile.wds.size() * profile.voltages.size()),
       wdGroup_(new platform::OptionGroup(platform::SelectRun::OnChange, this)),
       accvGroup_(new platform::OptionGroup(platform::SelectRun::OnChange, this)) {
     QWidget* client =
@@ -455,12 +457,20 @@ void PresetWindow::step(const platform::UpDown* spin, Setter set) {
 // Store
 
 void PresetWindow::cmdStore_Click() {
+    written_ = true;
     const Cell cell{intWdIndex, intAccvIndex};
     recordCell(cell, intCurX, intCurY);
     DisplayData(intWdIndex);
     DisplayCheck(intWdIndex);
     presetCell(cell);
     afterStore();
+    // The instrument has the presets; a file that was not written would lose
+    // them at the next start without a word.
+    if (!written_)
+        messageBox_.show(QStringLiteral("The presets could not be written to %1.")
+                             .arg(QString::fromLatin1(profile_.file)),
+                         windowTitle(), platform::MessageBox::OkOnly,
+                         platform::MessageBox::Exclamation);
 }
 
 void PresetWindow::recordCell(Cell cell, int16_t x, int16_t y) {
@@ -468,7 +478,12 @@ void PresetWindow::recordCell(Cell cell, int16_t x, int16_t y) {
     p.X = x;
     p.Y = y;
     p.Stored = 1;
-    writePresetCell(settings_, profile_, cell, x, y);
+    writeCell(cell, x, y);
+}
+
+void PresetWindow::writeCell(Cell cell, int16_t x, int16_t y) {
+    if (!writePresetCell(settings_, profile_, cell, x, y))
+        written_ = false;
 }
 
 void PresetWindow::presetCell(Cell cell) {
@@ -492,7 +507,7 @@ void PresetWindow::afterStore() {
             break;
         // Only the file takes the copies; the window's table keeps its values.
         for (const Cell& target : profile_.copyTargets)
-            writePresetCell(settings_, profile_, target, intCurX, intCurY);
+            writeCell(target, intCurX, intCurY);
         (colctl_.*profile_.library.loadFile)();
         break;
     }

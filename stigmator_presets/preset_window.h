@@ -145,15 +145,17 @@ private:
     // Mode1 or Mode2: the check marks, the options of the interpolated rows
     // and the Store rule.
     void setMode(int16_t mode);
-    // Writes a cell into the table (stored), the file and the instrument's
-    // preset, as Store and CalcData do.
+    // Writes a cell into the table (stored) and the file, as Store and
+    // CalcData do.
     void recordCell(Cell cell, int16_t x, int16_t y);
+    void writeCell(Cell cell, int16_t x, int16_t y);
     void presetCell(Cell cell);
     void afterStore();
 
     const PresetProfile& profile_;
     link::Colctl& colctl_;
     platform::Beep& beep_;
+    platform::MessageBox& messageBox_;
     platform::WindowMessages& windowMessages_;
     platform::Profile& settings_;
     std::vector<PresetCell> preset_;
@@ -162,6 +164,8 @@ private:
     QPointer<frmData> data_;
     // Events that arrive after the window has closed are dropped.
     bool closed_ = false;
+    // Whether every write of the running Store reached the file.
+    bool written_ = true;
 };
 
 // thistle32's window.

@@ -121,6 +121,8 @@ private slots:
     void store_data();
     void store();
     void storeShowsCellsAndFlags();
+    void storeReportsUnwrittenFile_data();
+    void storeReportsUnwrittenFile();
     void modeMenu();
 
     void olWobbler_data();
@@ -726,6 +728,51 @@ void TestPresetWindow::storeShowsCellsAndFlags() {
     QCOMPARE(f.isChecked("chkStore(2)"), true);
     QCOMPARE(f.x(0), QStringLiteral("2048"));
     QCOMPARE(f.isChecked("chkStore(0)"), false);
+}
+
+void TestPresetWindow::storeReportsUnwrittenFile_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("wdRow");
+    QTest::addColumn<int>("wdMm");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("thistle32") << "thistle32" << 0 << 6
+                               << QStringList{
+                                      "sem_SetStigmaPos(6, 30000)", "sem_PresetStigma()",
+                                      "sem_SetAbsCommMode(0)",      "sem_SetStigmaPos(8, 30000)",
+                                      "sem_SetStigXAbs(1974)",      "sem_SetStigYAbs(2074)",
+                                      "sem_PresetStigma()",         "sem_SetStigXAbs(1900)",
+                                      "sem_SetStigYAbs(2100)",      "sem_SetAbsCommMode(1)"};
+    QTest::newRow("fescue32") << "fescue32" << 1 << 20
+                              << QStringList{"sem_SetAfcAlinPos(20, 30000)", "sem_PresetAfcAlin()",
+                                             "sem_LoadAfcAlinData()"};
+}
+
+// The instrument takes the presets all the same; the engineer learns that
+// the file does not hold them.
+void TestPresetWindow::storeReportsUnwrittenFile() {
+    QFETCH(QString, program);
+    QFETCH(int, wdRow);
+    QFETCH(int, wdMm);
+    QFETCH(QStringList, calls);
+    const QString file = QString::fromLatin1(profileOf(program).file);
+    QVERIFY(windir_.failWrites(file));
+    Fixture f(program);
+    f.load();
+    f.click(QStringLiteral("optWd(%1)").arg(wdRow));
+    f.standAt(30000, wdMm);
+    f.colctl.clearCalls();
+    f.click("cmdStore");
+    QCOMPARE(f.colctl.callTexts(), calls);
+    QCOMPARE(f.boxes.boxes().size(), qsizetype(1));
+    QCOMPARE(f.boxes.boxes().front().text,
+             QStringLiteral("The presets could not be written to %1.").arg(file));
+    // The window's table has the stored cell.
+    QCOMPARE(f.x(0), QStringLiteral("1900"));
+    QCOMPARE(f.isChecked("chkStore(0)"), true);
+    // A Store that writes shows nothing.
+    QVERIFY(windir_.reset());
+    f.click("cmdStore");
+    QCOMPARE(f.boxes.boxes().size(), qsizetype(1));
 }
 
 void TestPresetWindow::modeMenu() {

@@ -143,6 +143,7 @@ void Instrument::buildHandlers() {
     addAdjustmentModes(specials);
     addAutomaticFunctions(specials);
     addDetectors(specials);
+    addPresetFiles(specials);
 
     handlers_.resize(link::ColctlFunctionCount);
     const auto give = [this](link::ColctlFunction f, Handler h) {

@@ -100,6 +100,7 @@ private:
     void addAdjustmentModes(Handlers& h);
     void addAutomaticFunctions(Handlers& h);
     void addDetectors(Handlers& h);
+    void addPresetFiles(Handlers& h);
 
     // Vacuum and gun.
     bool startAgb(int64_t volts, int64_t targetMicroamps);
@@ -118,6 +119,10 @@ private:
     bool startRun(Q flag, int ticks, Step step, std::function<void()> done = {});
     // Ends a run; a completed one calls its done first.
     void stopRun(Q flag, bool completed = false);
+
+    // Preset files: afcalin.ini into the AFC alignment presets; false
+    // without the file.
+    bool loadAfcPresets();
 
     // Detectors and the image.
     Answer dibHandle();

@@ -22,7 +22,7 @@ int32_t ManagerWindow::message(uint32_t msg, int32_t wParam, int32_t lParam) {
         // The start window gave up waiting for us: nothing to undo here.
         return wParam == 2 ? 1 : 0;
     case WM_COLMGR_OLWOBB:
-        if (wParam != 9)
+        if (wParam != link::OLWobbFunction)
             return 0;
         return instrument_.setValue(Q::OLWobb, lParam) ? 1 : 0;
     case WM_COLMGR_FINESHIFT:

@@ -5,6 +5,7 @@
 // message: the sender is still waiting in its synchronous send.
 #pragma once
 
+#include "link/manager_messages.h"
 #include "platform/window_messages.h"
 
 #include <QObject>
@@ -19,9 +20,9 @@ class Instrument;
 class ManagerWindow : public QObject {
     Q_OBJECT
 public:
-    static constexpr uint32_t WM_COLMGR_CONTROL = 1224;
-    static constexpr uint32_t WM_COLMGR_OLWOBB = 1227;
-    static constexpr uint32_t WM_COLMGR_FINESHIFT = 1236;
+    static constexpr uint32_t WM_COLMGR_CONTROL = link::WM_COLMGR_CONTROL;
+    static constexpr uint32_t WM_COLMGR_OLWOBB = link::WM_COLMGR_OLWOBB;
+    static constexpr uint32_t WM_COLMGR_FINESHIFT = link::WM_COLMGR_FINESHIFT;
 
     // stepTime: the time between the calibration's prompts.
     ManagerWindow(Instrument& instrument, std::filesystem::path windowsDirectory,

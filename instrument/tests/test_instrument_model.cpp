@@ -4,6 +4,7 @@
 #include "instrument/colmgr32/instrument_model.h"
 #include "instrument/colmgr32/quantities.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <set>
@@ -50,7 +51,6 @@ private slots:
                                              "RS485Int",
                                              "RS485Long",
                                              "sem_ClearTextData",
-                                             "sem_LoadAfcAlinData",
                                              "sem_PresetBeiData",
                                              "sem_PresetGunBias",
                                              "sem_PresetOLWDOffset",
@@ -59,6 +59,33 @@ private slots:
                                              "sem_SetLvAdjTable",
                                              "sem_StoreGunBiasData"};
         QCOMPARE(generic, expected);
+    }
+
+    // sem_LoadAfcAlinData takes over afcalin.ini as the preset program wrote
+    // it; without the file there is nothing to load.
+    void loadsAfcAlignmentFile_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("result");
+        QTest::newRow("no file") << QByteArray() << 0;
+        QTest::newRow("as written") << QByteArray("[30kV]\r\nWD6-X=1800\r\nWD6-Y=2200\r\n") << 1;
+        QTest::newRow("empty file") << QByteArray("") << 1;
+        QTest::newRow("out of range") << QByteArray("[5kV]\r\nWD20-X=70000\r\n") << 1;
+    }
+    void loadsAfcAlignmentFile() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, result);
+        QTemporaryDir dir;
+        if (!file.isNull()) {
+            QFile ini(dir.filePath(QStringLiteral("afcalin.ini")));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write(file);
+        }
+        InstrumentOptions options;
+        options.windowsDirectory = dir.path().toStdString();
+        options.initTime = std::chrono::milliseconds(0);
+        Instrument instrument(options, [](int16_t, int32_t) {});
+        QCOMPARE(instrument.call(link::ColctlFunction::sem_LoadAfcAlinData, {}).result.i,
+                 int64_t(result));
     }
 };
 

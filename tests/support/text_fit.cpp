@@ -16,6 +16,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -150,6 +151,27 @@ struct Checker {
             width(c, text, fm.horizontalAdvance(text), field.width() - 2 * LineEditMargin);
     }
 
+    // A grid's cells: each line of a cell's text (lines end at a carriage
+    // return or a line feed) within its column, the lines within its row.
+    void table(const QTableWidget& t) {
+        const QFontMetrics fm(t.font());
+        // What the item view keeps free on each side of a cell's text.
+        const int margin = t.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &t) + 1;
+        static const QRegularExpression lineEnd(QStringLiteral("\r|\n"));
+        for (int r = 0; r < t.rowCount(); ++r)
+            for (int c = 0; c < t.columnCount(); ++c) {
+                const QTableWidgetItem* item = t.item(r, c);
+                if (!item || item->text().isEmpty())
+                    continue;
+                const QStringList lines = item->text().split(lineEnd);
+                int widest = 0;
+                for (const QString& line : lines)
+                    widest = std::max(widest, fm.horizontalAdvance(line));
+                width(t, item->text(), widest, t.columnWidth(c) - 2 * margin);
+                height(t, item->text(), int(lines.size()) * fm.height(), t.rowHeight(r));
+            }
+    }
+
     void listBox(const QListWidget& l) {
         const QFontMetrics fm(l.font());
         for (int i = 0; i < l.count(); ++i)
@@ -181,6 +203,8 @@ QStringList textsThatDoNotFit(const QWidget& window) {
             check.comboBox(*c);
         else if (auto* lb = qobject_cast<const QListWidget*>(w))
             check.listBox(*lb);
+        else if (auto* t = qobject_cast<const QTableWidget*>(w))
+            check.table(*t);
     }
     return check.misfits;
 }

@@ -14,6 +14,8 @@
 #include "setup/harrow/port_setup.h"
 #include "setup/linden/freq_setup.h"
 #include "setup/option/option_setup.h"
+#include "stigmator_presets/frm_data.h"
+#include "stigmator_presets/preset_window.h"
 #include "tests/support/scratch_windir.h"
 #include "tests/support/text_fit.h"
 #include "tests/support/window_fixture.h"
@@ -126,6 +128,53 @@ private slots:
         else
             setup::CFreqSetupApp(f.services(), look).InitInstance();
         expectFit(misfits);
+    }
+
+    void presetWindows_data() {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("thistle32") << QStringLiteral("thistle32");
+        QTest::newRow("fescue32") << QStringLiteral("fescue32");
+    }
+    void presetWindows() {
+        QFETCH(QString, program);
+        test::WindowFixture f;
+        std::unique_ptr<stigmator_presets::PresetWindow> form;
+        if (program == u"thistle32")
+            form = std::make_unique<stigmator_presets::frmStig>(f.services());
+        else
+            form = std::make_unique<stigmator_presets::frmAfc>(f.services());
+        // The widest voltage and working distance the instrument reports, a
+        // 12-bit value in the boxes and any 16-bit value of the file in the
+        // table's labels.
+        test::setText(*form, QStringLiteral("lblAccv"), QStringLiteral("29.999kV"));
+        test::setText(*form, QStringLiteral("lblWD"), QStringLiteral("100.0mm"));
+        test::setText(*form, QStringLiteral("txtX"), QStringLiteral("4095"));
+        test::setText(*form, QStringLiteral("txtY"), QStringLiteral("4095"));
+        for (QLabel* label :
+             form->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^lbl[XY]\\(\\d\\)$"))))
+            label->setText(QStringLiteral("-32768"));
+        expectFit(test::textsThatDoNotFit(*form));
+    }
+
+    void presetDataWindows_data() { presetWindows_data(); }
+    void presetDataWindows() {
+        QFETCH(QString, program);
+        const auto& profile = program == u"thistle32" ? stigmator_presets::stigmaProfile()
+                                                      : stigmator_presets::afcProfile();
+        QVERIFY(windir_.reset());
+        // Every cell at the widest 16-bit value.
+        QByteArray file;
+        for (const auto& v : profile.voltages) {
+            file += QByteArray("[") + v.section + "]\r\n";
+            for (const auto& wd : profile.wds)
+                file += "WD" + QByteArray::number(wd.mm) + "-X=-32768\r\nWD" +
+                        QByteArray::number(wd.mm) + "-Y=-32768\r\n";
+        }
+        QVERIFY(windir_.write(QString::fromLatin1(profile.file), file));
+        const platform::Profile settings;
+        stigmator_presets::frmData data(profile, settings);
+        data.Form_Load();
+        expectFit(test::textsThatDoNotFit(data));
     }
 
     void borage() {

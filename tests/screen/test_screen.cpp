@@ -239,6 +239,11 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<Place>("place");
         QTest::newRow("larkspur") << "larkspur" << Place::BottomRight;
+        QTest::newRow("thistle32") << "thistle32" << Place::Anywhere;
+        QTest::newRow("fescue32") << "fescue32" << Place::Anywhere;
+        for (const char* program :
+             {"madder32", "teasel32", "vetch32", "burdock32", "chicory32", "comfrey32"})
+            QTest::newRow(program) << QString::fromLatin1(program) << Place::BottomRight;
         QTest::newRow("harrow") << "harrow" << Place::Anywhere;
         QTest::newRow("option") << "option" << Place::Anywhere;
         QTest::newRow("linden") << "linden" << Place::Anywhere;

@@ -57,11 +57,13 @@ private slots:
         // Two whole messages, then a message in two parts.
         const QByteArray third = stat(56, 85);
         server.sendRaw(stat(50, 1000) + stat(51, -1) + third.left(8));
-        QTRY_COMPARE_WITH_TIMEOUT(window.events.size(), size_t(2), Timeout);
+        (void)QTest::qWaitFor([&] { return window.events.size() == size_t(2); }, Timeout);
+        QCOMPARE(window.events.size(), size_t(2));
         QCOMPARE(window.events[0], Event(1000, 50));
         QCOMPARE(window.events[1], Event(-1, 51));
         server.sendRaw(third.mid(8));
-        QTRY_COMPARE_WITH_TIMEOUT(window.events.size(), size_t(3), Timeout);
+        (void)QTest::qWaitFor([&] { return window.events.size() == size_t(3); }, Timeout);
+        QCOMPARE(window.events.size(), size_t(3));
         QCOMPARE(window.events[2], Event(85, 56));
         QVERIFY(server.received().isEmpty());
         QCOMPARE(boxes.count(), 0);
@@ -81,8 +83,10 @@ private slots:
 
         serverA.sendStat(64, 11);
         serverB.sendStat(65, 22);
-        QTRY_COMPARE_WITH_TIMEOUT(a.events.size(), size_t(1), Timeout);
-        QTRY_COMPARE_WITH_TIMEOUT(b.events.size(), size_t(1), Timeout);
+        (void)QTest::qWaitFor([&] { return a.events.size() == size_t(1); }, Timeout);
+        QCOMPARE(a.events.size(), size_t(1));
+        (void)QTest::qWaitFor([&] { return b.events.size() == size_t(1); }, Timeout);
+        QCOMPARE(b.events.size(), size_t(1));
         QCOMPARE(a.events[0], Event(11, 64));
         QCOMPARE(b.events[0], Event(22, 65));
     }
@@ -96,17 +100,20 @@ private slots:
         window.Winsock1->connectToService();
         QVERIFY(server.waitForClients(1, Timeout));
         server.sendStat(50, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(window.events.size(), size_t(1), Timeout);
+        (void)QTest::qWaitFor([&] { return window.events.size() == size_t(1); }, Timeout);
+        QCOMPARE(window.events.size(), size_t(1));
 
         window.Winsock1->close();
         QVERIFY(!window.Winsock1->socket());
-        QTRY_COMPARE_WITH_TIMEOUT(server.clientCount(), 0, Timeout);
+        (void)QTest::qWaitFor([&] { return server.clientCount() == 0; }, Timeout);
+        QCOMPARE(server.clientCount(), 0);
 
         window.Winsock1->connectToService();
         QVERIFY(server.waitForClients(1, Timeout));
         QCOMPARE(server.connectionsAccepted(), 2);
         server.sendStat(51, 2);
-        QTRY_COMPARE_WITH_TIMEOUT(window.events.size(), size_t(2), Timeout);
+        (void)QTest::qWaitFor([&] { return window.events.size() == size_t(2); }, Timeout);
+        QCOMPARE(window.events.size(), size_t(2));
         QCOMPARE(window.events[1], Event(2, 51));
     }
 
@@ -131,8 +138,10 @@ private slots:
         QVERIFY(server.waitForClients(1, Timeout));
 
         server.sendRaw(stat(50, 1) + stat(50, 2));
-        QTRY_COMPARE_WITH_TIMEOUT(window.values.size(), size_t(1), Timeout);
-        QTRY_COMPARE_WITH_TIMEOUT(server.clientCount(), 0, Timeout);
+        (void)QTest::qWaitFor([&] { return window.values.size() == size_t(1); }, Timeout);
+        QCOMPARE(window.values.size(), size_t(1));
+        (void)QTest::qWaitFor([&] { return server.clientCount() == 0; }, Timeout);
+        QCOMPARE(server.clientCount(), 0);
         QCOMPARE(window.values, std::vector<int32_t>{1});
     }
 
@@ -146,7 +155,8 @@ private slots:
         test::MessageBoxRecorder boxes;
         Window window(boxes, closedPort);
         window.Winsock1->connectToService();
-        QTRY_COMPARE_WITH_TIMEOUT(boxes.count(), 1, Timeout);
+        (void)QTest::qWaitFor([&] { return boxes.count() == 1; }, Timeout);
+        QCOMPARE(boxes.count(), 1);
         QVERIFY(!boxes.last().modal);
         QVERIFY(window.events.empty());
     }

@@ -81,13 +81,15 @@ void StatusConnectionTest::eventsReachSemProcAndNothingIsSent() {
     QVERIFY(rig.connect());
 
     rig.server.sendRaw(bytes(link::EV_MAGNIFICATION, 1000) + bytes(link::EV_SCAN_SPEED, 2));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.window.events.size(), size_t(2), Timeout);
+    (void)QTest::qWaitFor([&] { return rig.window.events.size() == size_t(2); }, Timeout);
+    QCOMPARE(rig.window.events.size(), size_t(2));
     // One message in two writes: read once the rest has come.
     const QByteArray wd = bytes(link::EV_WD, 100);
     rig.server.sendRaw(wd.left(7));
     rig.server.sendRaw(wd.mid(7));
     rig.server.sendStat(link::EV_SUPPRESS_OFFSET, -1);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.window.events.size(), size_t(4), Timeout);
+    (void)QTest::qWaitFor([&] { return rig.window.events.size() == size_t(4); }, Timeout);
+    QCOMPARE(rig.window.events.size(), size_t(4));
     QCOMPARE(rig.window.events, (Events{{1000, link::EV_MAGNIFICATION},
                                         {2, link::EV_SCAN_SPEED},
                                         {100, link::EV_WD},
@@ -96,7 +98,9 @@ void StatusConnectionTest::eventsReachSemProcAndNothingIsSent() {
     // Anything the client wrote would have reached the server before the
     // client sees the server's close.
     rig.server.dropClients();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.socket().state(), QAbstractSocket::UnconnectedState, Timeout);
+    (void)QTest::qWaitFor([&] { return rig.socket().state() == QAbstractSocket::UnconnectedState; },
+                          Timeout);
+    QCOMPARE(rig.socket().state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(rig.server.received(), QByteArray());
     QCOMPARE(rig.server.connectionsAccepted(), 1);
 }
@@ -105,7 +109,8 @@ void StatusConnectionTest::noServiceShowsTheErrorOnceAndNeverReconnects() {
     Rig rig;
     QVERIFY(rig.connect(false));
 
-    QTRY_COMPARE_WITH_TIMEOUT(rig.boxes.count(), 1, Timeout);
+    (void)QTest::qWaitFor([&] { return rig.boxes.count() == 1; }, Timeout);
+    QCOMPARE(rig.boxes.count(), 1);
     QCOMPARE(rig.errors, QList{QAbstractSocket::ConnectionRefusedError});
     QVERIFY(!rig.boxes.last().modal);
     QVERIFY(!rig.boxes.last().text.isEmpty());
@@ -127,9 +132,12 @@ void StatusConnectionTest::peerClosingShowsNothing() {
     QVERIFY(rig.connect());
 
     rig.server.sendStat(link::EV_HT, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.window.events.size(), size_t(1), Timeout);
+    (void)QTest::qWaitFor([&] { return rig.window.events.size() == size_t(1); }, Timeout);
+    QCOMPARE(rig.window.events.size(), size_t(1));
     rig.server.dropClients();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.socket().state(), QAbstractSocket::UnconnectedState, Timeout);
+    (void)QTest::qWaitFor([&] { return rig.socket().state() == QAbstractSocket::UnconnectedState; },
+                          Timeout);
+    QCOMPARE(rig.socket().state(), QAbstractSocket::UnconnectedState);
     QTest::qWait(200);
     QCOMPARE(rig.boxes.count(), 0);
     QCOMPARE(rig.server.connectionsAccepted(), 1);
@@ -148,9 +156,11 @@ void StatusConnectionTest::semProcFailureIsContained() {
 
     QTest::ignoreMessage(QtWarningMsg, "status event handler failed: window failed");
     rig.server.sendRaw(bytes(link::EV_STIG_X, 1) + bytes(link::EV_STIG_Y, 2));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.window.events.size(), size_t(1), Timeout);
+    (void)QTest::qWaitFor([&] { return rig.window.events.size() == size_t(1); }, Timeout);
+    QCOMPARE(rig.window.events.size(), size_t(1));
     rig.server.sendStat(link::EV_AFC, 3);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.window.events.size(), size_t(3), Timeout);
+    (void)QTest::qWaitFor([&] { return rig.window.events.size() == size_t(3); }, Timeout);
+    QCOMPARE(rig.window.events.size(), size_t(3));
     QCOMPARE(rig.window.events,
              (Events{{1, link::EV_STIG_X}, {2, link::EV_STIG_Y}, {3, link::EV_AFC}}));
     QCOMPARE(rig.socket().state(), QAbstractSocket::ConnectedState);
@@ -170,7 +180,8 @@ void StatusConnectionTest::bytesArrivingDuringSemProcAreRead() {
     QVERIFY(rig.connect());
 
     rig.server.sendStat(link::EV_CONTRAST, 6);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.window.events.size(), size_t(2), Timeout);
+    (void)QTest::qWaitFor([&] { return rig.window.events.size() == size_t(2); }, Timeout);
+    QCOMPARE(rig.window.events.size(), size_t(2));
     QCOMPARE(rig.window.events, (Events{{6, link::EV_CONTRAST}, {7, link::EV_BRIGHTNESS}}));
 }
 

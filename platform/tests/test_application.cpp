@@ -27,10 +27,10 @@ private slots:
             timerRan = true;
             throw 42; // not even a std::exception
         });
-        QTRY_VERIFY(timerRan);
+        QVERIFY(QTest::qWaitFor([&] { return timerRan; }));
         bool after = false;
         QTimer::singleShot(0, [&] { after = true; });
-        QTRY_VERIFY(after); // the event loop runs on
+        QVERIFY(QTest::qWaitFor([&] { return after; })); // the event loop runs on
     }
 };
 

@@ -116,7 +116,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::mousePress(spin->downButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 3, 10000);
+        QVERIFY(QTest::qWaitFor([&] { return changed.count() >= 3; }, 10000));
         QTest::mouseRelease(spin->downButton(), Qt::LeftButton);
         QCOMPARE(spin->value(), 0);
     }
@@ -364,10 +364,10 @@ private slots:
             } else if (words[0] == "popup") {
                 combo->showPopup();
                 QAbstractItemView* view = combo->view();
-                QTRY_VERIFY(view->isVisible());
+                QVERIFY(QTest::qWaitFor([&] { return view->isVisible(); }));
                 view->setCurrentIndex(combo->model()->index(words[1].toInt(), 0));
                 QTest::keyClick(view, Qt::Key_Return);
-                QTRY_VERIFY(!view->isVisible());
+                QVERIFY(QTest::qWaitFor([&] { return !view->isVisible(); }));
             }
         }
         QCOMPARE(seen, log);
@@ -398,7 +398,7 @@ private slots:
         QCOMPARE(combo->count(), 3); // nothing added to the list
         editor->setText("160");
         elsewhere->setFocus();
-        QTRY_VERIFY(!combo->hasFocus());
+        QVERIFY(QTest::qWaitFor([&] { return !combo->hasFocus(); }));
         QCOMPARE(seen, QStringList());
 
         // Picks right after an edit, without the event loop running between.
@@ -408,7 +408,7 @@ private slots:
         QTest::keyClick(combo, Qt::Key_Up); // from "160", the entry left selected
         QCOMPARE(seen, QStringList({"run 150"}));
         combo->showPopup();
-        QTRY_VERIFY(combo->view()->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
         combo->view()->setCurrentIndex(combo->model()->index(0, 0));
         QTest::keyClick(combo->view(), Qt::Key_Return);
         QCOMPARE(seen, QStringList({"run 150", "run 140"}));

@@ -155,7 +155,7 @@ private slots:
         QVERIFY(window.isEnabled());
 
         box->button(QMessageBox::Ok)->click();
-        QTRY_VERIFY(box.isNull());
+        QVERIFY(QTest::qWaitFor([&] { return box.isNull(); }));
         QVERIFY(window.isVisible());
     }
 

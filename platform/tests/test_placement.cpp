@@ -115,11 +115,15 @@ private slots:
         const QRect available = window.screen()->availableGeometry();
 
         placeInCorner(window, Corner::BottomRight);
-        QTRY_COMPARE(window.frameGeometry().bottomRight(), available.bottomRight());
+        (void)QTest::qWaitFor(
+            [&] { return window.frameGeometry().bottomRight() == available.bottomRight(); });
+        QCOMPARE(window.frameGeometry().bottomRight(), available.bottomRight());
         QCOMPARE(window.size(), QSize(194, 461));
 
         placeInCorner(window, Corner::TopRight);
-        QTRY_COMPARE(window.frameGeometry().topRight(), available.topRight());
+        (void)QTest::qWaitFor(
+            [&] { return window.frameGeometry().topRight() == available.topRight(); });
+        QCOMPARE(window.frameGeometry().topRight(), available.topRight());
         QCOMPARE(window.size(), QSize(194, 461));
     }
 
@@ -183,15 +187,20 @@ private slots:
         QCOMPARE(window.pos(), cornerOf(available, QSize(194, 461)));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(window.frameGeometry().topLeft(),
-                     cornerOf(available, window.frameGeometry().size()));
+        (void)QTest::qWaitFor([&] {
+            return window.frameGeometry().topLeft() ==
+                   cornerOf(available, window.frameGeometry().size());
+        });
+        QCOMPARE(window.frameGeometry().topLeft(),
+                 cornerOf(available, window.frameGeometry().size()));
         QCOMPARE(window.size(), QSize(300, 200));
 
         window.hide();
         window.move(40, 50);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(window.pos(), QPoint(40, 50));
+        (void)QTest::qWaitFor([&] { return window.pos() == QPoint(40, 50); });
+        QCOMPARE(window.pos(), QPoint(40, 50));
     }
 
     void topmostKeepsFlagsPlaceAndVisibility_data() {
@@ -215,7 +224,8 @@ private slots:
         makeTopmost(window);
         QCOMPARE(window.windowFlags(), before | Qt::WindowStaysOnTopHint);
         QCOMPARE(window.isVisible(), shown);
-        QTRY_COMPARE(window.pos(), place);
+        (void)QTest::qWaitFor([&] { return window.pos() == place; });
+        QCOMPARE(window.pos(), place);
         QCOMPARE(window.size(), QSize(200, 300));
 
         makeTopmost(window); // already topmost: nothing changes

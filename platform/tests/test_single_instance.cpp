@@ -47,8 +47,9 @@ private slots:
 
         holder.kill(); // SIGKILL: no chance to clean up
         QVERIFY(holder.waitForFinished(30000));
-        QTRY_VERIFY_WITH_TIMEOUT(!SingleInstance(QStringLiteral("delta")).anotherInstanceRunning(),
-                                 30000);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !SingleInstance(QStringLiteral("delta")).anotherInstanceRunning(); },
+            30000));
 
         QProcess next;
         startHelper(next, {QStringLiteral("lock"), QStringLiteral("delta")});

@@ -128,6 +128,15 @@ QPair<QByteArray, QByteArray> descriptorLimits(qint64 pid) {
     return {};
 }
 
+// Running, stopped or asleep; not ended (nor a zombie no one has reaped).
+bool isAlive(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+}
+
 // Open connections to the status service on 127.0.0.1.
 class StatusFlood {
 public:
@@ -218,7 +227,7 @@ private slots:
         // Generous: each call waiting out its own timeout takes 49 of them.
         QVERIFY2(took < 30000, qPrintable(QStringLiteral("%1 ms").arg(took)));
 
-        QVERIFY(test::waitUntil([&] { return lib_.sem_GetOLCrs() == 2048; }));
+        QVERIFY(test::waitUntil([&] { return lib_.sem_GetAccv() == 30000; }));
         QCOMPARE(standIn.get("OLCrs"), std::optional<qint64>(2048));
         QVERIFY(standIn.calls("sem_SetOLCrsRel").isEmpty());
         QCOMPARE(lib_.sem_SetOLCrsRel(1), std::optional<int16_t>(1));
@@ -307,6 +316,41 @@ private slots:
         QVERIFY(test::waitUntil([&] { return control.canReadLine(); }));
         QCOMPARE(control.readLine(), QByteArray("ok\n"));
         QVERIFY(test::waitUntil([&] { return lib_.sem_GetAccv() == 30000; }));
+    }
+
+    // A test that dies takes the manager it started with it, even a stopped
+    // one: one left behind would hold the test's output and the status port.
+    void managerEndsWithItsTest_data() {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("running") << false;
+        QTest::newRow("stopped") << true;
+    }
+
+    void managerEndsWithItsTest() {
+        QFETCH(bool, stopped);
+        QProcess holder;
+        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        holder.start(qEnvironmentVariable("HALVORN_BIN_DIR") +
+                     QStringLiteral("/halvorn_standin_holder"));
+        QVERIFY(holder.waitForStarted(test::WaitMs));
+        QByteArray line;
+        QVERIFY(test::waitUntil([&] {
+            while (holder.canReadLine() && !line.startsWith("manager "))
+                line = holder.readLine().trimmed();
+            return line.startsWith("manager ") || holder.state() == QProcess::NotRunning;
+        }));
+        const qint64 manager = line.mid(8).toLongLong();
+        QVERIFY2(manager > 0, line.constData());
+        // Should it stay, it must not hold up the tests after this one.
+        const auto cleanup = qScopeGuard([manager] {
+            if (isAlive(manager))
+                ::kill(pid_t(manager), SIGKILL);
+        });
+        if (stopped)
+            QCOMPARE(::kill(pid_t(manager), SIGSTOP), 0);
+        holder.kill();
+        QVERIFY(holder.waitForFinished(test::WaitMs));
+        QVERIFY(test::waitUntil([&] { return !isAlive(manager); }));
     }
 
     void restartedManagerIsReachedAgain() {

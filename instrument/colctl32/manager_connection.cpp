@@ -154,13 +154,15 @@ ManagerConnection::Outcome ManagerConnection::receiveLocked(int64_t giveUp,
                 return reply ? Outcome::Done : Outcome::Broken;
             }
         }
+        // Waiting first: a reply is hardly ever there the moment we ask.
+        if (giveUp != 0)
+            waitFor(fd_, POLLIN, giveUp);
         const ssize_t n = ::recv(fd_, chunk, sizeof(chunk), 0);
         if (n > 0) {
             buffer_.append(chunk, static_cast<size_t>(n));
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             if (wire::monotonicNow() >= giveUp)
                 return Outcome::TimedOut;
-            waitFor(fd_, POLLIN, giveUp);
         } else if (!(n < 0 && errno == EINTR)) {
             return Outcome::Broken; // closed by the manager, or an error
         }

@@ -17,11 +17,13 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <limits>
 #include <netinet/in.h>
 #include <set>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -279,7 +281,14 @@ private slots:
         const auto limits = descriptorLimits(pid);
         QCOMPARE(limits.first, limits.second);
 
-        const int floodSize = 1100;
+        // As many as flooded the manager on an engineer's machine, where this
+        // test may open that many.
+        rlimit limit{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        const int floodSize = int(std::min<rlim_t>(1100, limit.rlim_cur - 300));
+        QVERIFY(floodSize > 200);
         StatusFlood flood(standIn.statusPort(), floodSize);
         std::vector<int> own;
         const auto callAddress = instrument::localAddress(callSocketPath());

@@ -1,6 +1,7 @@
 #include "standin.h"
 
 #include "instrument/protocol/call_wire.h"
+#include "platform/peer_user.h"
 #include "platform/windows_dir.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace halvorn::instrument {
 
@@ -19,6 +24,23 @@ StandIn::StandIn(Options options) : options_(std::move(options)) {
     // The manager's output goes straight to the test's, so a full pipe can
     // never hold it up.
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The manager ends with the test, however the test ends: one left behind
+    // would hold the test's output (and CTest waiting for it) and the status
+    // port. SIGKILL, as a stopped manager takes no other signal.
+    const pid_t test = ::getpid();
+    const rlim_t soft = rlim_t(options_.descriptorSoftLimit);
+    const rlim_t hard = rlim_t(options_.descriptorHardLimit);
+    process_.setChildProcessModifier([test, soft, hard] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != test) // the test ended before the line above
+            ::_exit(1);
+        rlimit limit{};
+        if ((soft || hard) && ::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+            limit.rlim_cur = soft ? soft : limit.rlim_cur;
+            limit.rlim_max = hard ? hard : limit.rlim_max;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+    });
 }
 
 StandIn::~StandIn() {
@@ -91,7 +113,14 @@ bool StandIn::connectControl() {
     }
     control_.abort();
     control_.connectToServer(QString::fromStdString(path.string()));
-    return control_.waitForConnected(1000);
+    if (!control_.waitForConnected(1000))
+        return false;
+    // Commands only to a manager of our own user.
+    if (!platform::peerIsOwnUser(int(control_.socketDescriptor()))) {
+        control_.abort();
+        return false;
+    }
+    return true;
 }
 
 QString StandIn::command(const QString& line, int timeoutMs) {

@@ -28,6 +28,10 @@ public:
         int semType = 0;
         int initMs = 0;  // sem_CheckInit answers 2 from the start
         int runMs = 300; // automatic functions and fine-shift prompts
+        // The manager's descriptor limits (RLIMIT_NOFILE) as it starts; 0
+        // keeps the test's own.
+        int descriptorSoftLimit = 0;
+        int descriptorHardLimit = 0;
         QStringList extraArguments;
     };
 

@@ -1,6 +1,7 @@
 #include "window_messages.h"
 
 #include "file_lock.h"
+#include "peer_user.h"
 #include "windows_dir.h"
 
 #include <QDeadlineTimer>
@@ -130,6 +131,12 @@ public:
 
 void MessageWindow::Impl::accept() {
     while (QLocalSocket* connection = server->nextPendingConnection()) {
+        // A message from a process of another user is never handled.
+        if (!peerIsOwnUser(int(connection->socketDescriptor()))) {
+            connection->abort();
+            connection->deleteLater();
+            continue;
+        }
         connections.append(connection);
         QObject::connect(connection, &QLocalSocket::readyRead, q, [this] { serve(false); });
         QObject::connect(connection, &QLocalSocket::disconnected, connection,
@@ -337,6 +344,9 @@ std::optional<int32_t> sendWindowMessage(WindowHandle target, uint32_t msg, int3
     socket.connectToServer(qtPath(path));
     if (!socket.waitForConnected(remainingMs(deadline)))
         return std::nullopt; // no such window, or its program has gone
+    // A socket of another user in our window's place gets nothing.
+    if (!peerIsOwnUser(int(socket.socketDescriptor())))
+        return std::nullopt;
     const QByteArray request = encodeRequest(msg, wParam, lParam);
     if (socket.write(request) != request.size())
         return std::nullopt;

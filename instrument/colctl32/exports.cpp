@@ -23,7 +23,7 @@ public:
     template <class... Args> void add(Args... args) { (put(args), ...); }
 
     template <class R> R finish() {
-        const auto reply = ManagerConnection::instance().call(wire::encodeRequest(request_));
+        const auto reply = ManagerConnection::instance().call(request_);
         if (!reply || reply->status != wire::Status::Answered)
             return R{};
         if (cursors_ && reply->extra.size() == PresetCursorBytes)

@@ -1,16 +1,10 @@
 #include "call_server.h"
 
 #include "call_dispatcher.h"
-#include "instrument/protocol/local_address.h"
+#include "listener.h"
 #include "peer.h"
 
-#include <QSocketNotifier>
-#include <cerrno>
-#include <cstring>
 #include <memory>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace halvorn::instrument {
 
@@ -20,58 +14,18 @@ constexpr size_t MaxBuffered = 1 << 20;
 } // namespace
 
 CallServer::CallServer(CallDispatcher& dispatcher, QObject* parent)
-    : QObject(parent), dispatcher_(dispatcher) {}
-
-CallServer::~CallServer() {
-    if (listenFd_ >= 0) {
-        ::close(listenFd_);
-        std::error_code ec;
-        std::filesystem::remove(path_, ec);
-    }
-}
-
-bool CallServer::listen(const std::filesystem::path& path, std::string* error) {
-    const std::string p = path.string();
-    const auto addr = localAddress(p);
-    if (!addr) {
-        *error = "socket path too long: " + p;
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    // Only the user may connect, from the moment the file exists.
-    const mode_t old = ::umask(0177);
-    const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&*addr), sizeof(*addr));
-    ::umask(old);
-    if (bound != 0 || ::listen(fd, 64) != 0) {
-        *error = p + ": " + std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
-    ::chmod(p.c_str(), 0600);
-    listenFd_ = fd;
-    path_ = path;
-    auto* acceptor = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(acceptor, &QSocketNotifier::activated, this, &CallServer::acceptClients);
-    return true;
-}
-
-void CallServer::acceptClients() {
-    for (;;) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
-            return;
+    : QObject(parent), dispatcher_(dispatcher), listener_(new Listener(this)) {
+    listener_->onClient = [this](int fd) {
         auto* peer = new Peer(fd, MaxBuffered, this);
         auto buffer = std::make_shared<std::string>();
         peer->onData = [this, peer, buffer](std::string_view data) {
             received(peer, *buffer, data);
         };
-    }
+    };
+}
+
+bool CallServer::listen(const std::filesystem::path& path, std::string* error) {
+    return listener_->listenLocal(path, error);
 }
 
 void CallServer::received(Peer* peer, std::string& buffer, std::string_view data) {
@@ -94,7 +48,13 @@ void CallServer::received(Peer* peer, std::string& buffer, std::string_view data
             peer->close();
             return;
         }
-        replies += wire::encodeReply(dispatcher_.dispatch(*request));
+        if (request->deadline != 0 && wire::monotonicNow() >= request->deadline) {
+            wire::Reply expired;
+            expired.status = wire::Status::Expired;
+            replies += wire::encodeReply(expired);
+        } else {
+            replies += wire::encodeReply(dispatcher_.dispatch(*request));
+        }
         pos += 4 + *length;
     }
     buffer.erase(0, pos);

@@ -2,7 +2,9 @@
 
 #include "call_dispatcher.h"
 #include "instrument_model.h"
+#include "listener.h"
 #include "manager_window.h"
+#include "peer.h"
 #include "status_server.h"
 
 #include <QByteArray>
@@ -10,8 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include <climits>
 #include <cmath>
 #include <ctime>
+#include <memory>
 #include <optional>
 
 namespace halvorn::instrument {
@@ -26,6 +27,9 @@ namespace halvorn::instrument {
 namespace {
 
 constexpr qsizetype MaxLine = 64 * 1024;
+// The answer to "calls" can be long; a client that stops reading is dropped
+// beyond this.
+constexpr size_t MaxBuffered = 64 << 20;
 // The most events of one flood: the pacing (nanoseconds elapsed times the
 // rate) then stays within 64 bits however long it runs.
 constexpr qint64 MaxFlood = 1000000000;
@@ -71,8 +75,8 @@ ControlServer::ControlServer(CallDispatcher& dispatcher, Instrument& instrument,
                              StatusServer& status, ManagerWindow& window,
                              std::function<void()> quit, QObject* parent)
     : QObject(parent), dispatcher_(dispatcher), instrument_(instrument), status_(status),
-      window_(window), quit_(std::move(quit)), server_(new QLocalServer(this)) {
-    connect(server_, &QLocalServer::newConnection, this, &ControlServer::acceptClients);
+      window_(window), quit_(std::move(quit)), listener_(new Listener(this)) {
+    listener_->onClient = [this](int fd) { addClient(fd); };
     floodTimer_.setTimerType(Qt::PreciseTimer);
     floodTimer_.setInterval(1);
     connect(&floodTimer_, &QTimer::timeout, this, &ControlServer::floodTick);
@@ -92,36 +96,33 @@ void ControlServer::floodTick() {
 }
 
 bool ControlServer::listen(const std::filesystem::path& path, QString* error) {
-    const QString name = QString::fromStdString(path.string());
-    QLocalServer::removeServer(name);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name)) {
-        *error = name + QStringLiteral(": ") + server_->errorString();
-        return false;
-    }
-    return true;
+    std::string text;
+    if (listener_->listenLocal(path, &text))
+        return true;
+    *error = QString::fromStdString(text);
+    return false;
 }
 
-void ControlServer::acceptClients() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine()) {
-                const QByteArray line = socket->readLine(MaxLine + 1);
-                if (!line.endsWith('\n')) {
-                    socket->write("error line too long\n");
-                    socket->disconnectFromServer();
-                    return;
-                }
-                const QString answer = execute(QString::fromUtf8(line).trimmed());
-                socket->write(answer.toUtf8() + '\n');
-                socket->flush();
-            }
-            if (socket->bytesAvailable() > MaxLine) {
-                socket->write("error line too long\n");
-                socket->disconnectFromServer();
-            }
-        });
+void ControlServer::addClient(int fd) {
+    auto* peer = new Peer(fd, MaxBuffered, this);
+    auto buffer = std::make_shared<QByteArray>();
+    peer->onData = [this, peer, buffer](std::string_view data) { received(peer, *buffer, data); };
+}
+
+void ControlServer::received(Peer* peer, QByteArray& buffer, std::string_view data) {
+    buffer.append(data.data(), static_cast<qsizetype>(data.size()));
+    qsizetype end = 0;
+    while (peer->isOpen() && (end = buffer.indexOf('\n')) >= 0) {
+        if (end > MaxLine)
+            break;
+        const QByteArray line = buffer.left(end);
+        buffer.remove(0, end + 1);
+        const QString answer = execute(QString::fromUtf8(line).trimmed());
+        peer->send((answer.toUtf8() + '\n').toStdString());
+    }
+    if (peer->isOpen() && (end > MaxLine || (end < 0 && buffer.size() > MaxLine))) {
+        peer->send("error line too long\n");
+        peer->close();
     }
 }
 

@@ -30,13 +30,13 @@
 #include <filesystem>
 #include <functional>
 
-class QLocalServer;
-
 namespace halvorn::instrument {
 
 class CallDispatcher;
 class Instrument;
+class Listener;
 class ManagerWindow;
+class Peer;
 class StatusServer;
 
 class ControlServer : public QObject {
@@ -45,13 +45,15 @@ public:
     ControlServer(CallDispatcher& dispatcher, Instrument& instrument, StatusServer& status,
                   ManagerWindow& window, std::function<void()> quit, QObject* parent = nullptr);
 
+    // Replaces a socket file left at path (the caller holds the instance lock).
     bool listen(const std::filesystem::path& path, QString* error);
 
     // The answer line, without its line end.
     QString execute(const QString& line);
 
 private:
-    void acceptClients();
+    void addClient(int fd);
+    void received(Peer* peer, QByteArray& buffer, std::string_view data);
     void floodTick();
 
     CallDispatcher& dispatcher_;
@@ -59,7 +61,7 @@ private:
     StatusServer& status_;
     ManagerWindow& window_;
     std::function<void()> quit_;
-    QLocalServer* server_;
+    Listener* listener_;
 
     struct Flood {
         int16_t code = 0;

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace halvorn;
@@ -31,6 +32,17 @@ int signalPipe[2] = {-1, -1};
 void onSignal(int) {
     const char c = 1;
     [[maybe_unused]] const auto n = ::write(signalPipe[1], &c, 1);
+}
+
+// Every status client, library connection and test-command connection takes
+// a descriptor; the usual soft limit of 1024 is far below what the system
+// allows, so take what it allows.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 int fail(const QString& text) {
@@ -49,6 +61,7 @@ std::optional<int> intOption(const QCommandLineParser& p, const QString& name, i
 } // namespace
 
 int main(int argc, char* argv[]) {
+    raiseDescriptorLimit();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("colmgr32"));
 

@@ -5,7 +5,7 @@
 //
 // Frame: a 32-bit payload length, then the payload.
 //   request: u8 name length, name, u8 argument count, per argument u8 type and
-//            8 value bytes
+//            8 value bytes, then i64 deadline (see Request::deadline)
 //   reply:   u8 status, u8 type, 8 value bytes, u32 length of the extra bytes,
 //            the extra bytes (what the library copies to a caller's buffer)
 // Plain C++: the library must not pull in Qt.
@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,9 +49,21 @@ struct Value {
     double number() const { return isReal() ? d : static_cast<double>(i); }
 };
 
+// Now on the clock both ends share: CLOCK_MONOTONIC counts the same for every
+// process of the machine, in nanoseconds.
+inline int64_t monotonicNow() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
 struct Request {
     std::string name;
     std::vector<Value> args;
+    // monotonicNow() after which the caller no longer waits for the answer:
+    // the manager then does not carry the call out. 0: the caller waits for
+    // ever (test tools).
+    int64_t deadline = 0;
 };
 
 enum class Status : uint8_t {
@@ -59,6 +72,8 @@ enum class Status : uint8_t {
     // The arguments do not fit the function's parameters (count, type or
     // width): the call is not made.
     BadArguments = 2,
+    // The request arrived after its deadline: the call is not made.
+    Expired = 3,
 };
 
 struct Reply {
@@ -145,6 +160,7 @@ inline std::string encodeRequest(const Request& r) {
     detail::put(p, static_cast<uint8_t>(r.args.size()));
     for (const auto& a : r.args)
         detail::putValue(p, a);
+    detail::put(p, r.deadline);
     return detail::frame(std::move(p));
 }
 
@@ -159,7 +175,7 @@ inline std::optional<Request> decodeRequest(std::string_view payload) {
     for (auto& a : req.args)
         if (!detail::getValue(r, a))
             return std::nullopt;
-    if (!r.atEnd())
+    if (!r.get(req.deadline) || req.deadline < 0 || !r.atEnd())
         return std::nullopt;
     return req;
 }
@@ -178,7 +194,7 @@ inline std::optional<Reply> decodeReply(std::string_view payload) {
     Reply reply;
     uint8_t status = 0;
     uint32_t extraLen = 0;
-    if (!r.get(status) || status > static_cast<uint8_t>(Status::BadArguments) ||
+    if (!r.get(status) || status > static_cast<uint8_t>(Status::Expired) ||
         !detail::getValue(r, reply.result) || !r.get(extraLen) || !r.bytes(extraLen, reply.extra) ||
         !r.atEnd())
         return std::nullopt;

@@ -32,7 +32,8 @@ private slots:
                                      wire::Value::integer(std::numeric_limits<int64_t>::max()),
                                      wire::Value::real(1234.5678901234567), wire::Value::real(-0.0),
                                      wire::Value::real(std::numeric_limits<double>::denorm_min()),
-                                     wire::Value::single(single), wire::Value::buffer(48)}};
+                                     wire::Value::single(single), wire::Value::buffer(48)},
+                                    wire::monotonicNow() + 1500000000};
         const std::string frame = wire::encodeRequest(request);
         QCOMPARE(*wire::payloadLength(frame), uint32_t(frame.size() - 4));
         const auto decoded = wire::decodeRequest(payloadOf(frame));
@@ -45,6 +46,7 @@ private slots:
             QVERIFY(sameBits(decoded->args[i].d, request.args[i].d));
         }
         QCOMPARE(static_cast<float>(decoded->args[5].d), single);
+        QCOMPARE(decoded->deadline, request.deadline);
     }
 
     void replyRoundTrip() {
@@ -66,11 +68,15 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("no name") << QByteArray("\x00\x00", 2);
         QTest::newRow("name cut short") << g.left(5);
-        QTest::newRow("argument cut short") << g.left(g.size() - 1);
+        QTest::newRow("argument cut short") << g.left(g.size() - 9);
+        QTest::newRow("deadline cut short") << g.left(g.size() - 1);
         QTest::newRow("one byte too many") << g + 'x';
         QByteArray badType = g;
-        badType[int(g.size()) - 9] = 'q';
+        badType[int(g.size()) - 17] = 'q';
         QTest::newRow("unknown type") << badType;
+        QByteArray negativeDeadline = g;
+        negativeDeadline[int(g.size()) - 1] = '\x80';
+        QTest::newRow("deadline before the clock's start") << negativeDeadline;
     }
 
     void damagedPayloadIsRejected() {
@@ -87,7 +93,9 @@ private slots:
         std::string status = good;
         status[0] = char(wire::Status::BadArguments);
         QCOMPARE(int(wire::decodeReply(status)->status), int(wire::Status::BadArguments));
-        status[0] = char(int(wire::Status::BadArguments) + 1);
+        status[0] = char(wire::Status::Expired);
+        QCOMPARE(int(wire::decodeReply(status)->status), int(wire::Status::Expired));
+        status[0] = char(int(wire::Status::Expired) + 1);
         QVERIFY(!wire::decodeReply(status));
     }
 

@@ -1,6 +1,7 @@
 // The library and the manager coming and going: no manager, a stuck one, a
-// restart, a slow start, a second manager for the same Windows directory,
-// and a library client that sends nonsense.
+// stopped one, a restart, a slow start, a second manager for the same Windows
+// directory, a library client that sends nonsense, and a flood of connections
+// with few descriptors.
 #include "instrument/protocol/call_wire.h"
 #include "instrument/protocol/local_address.h"
 #include "instrument/standin.h"
@@ -10,15 +11,22 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QtTest>
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <limits>
+#include <netinet/in.h>
 #include <set>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace halvorn;
 using instrument::StandIn;
@@ -93,6 +101,83 @@ std::optional<wire::Reply> roundTrip(int fd, const std::string& bytes) {
     return wire::decodeReply(payload);
 }
 
+// The CPU time a process has used so far, in seconds (user and system).
+double cpuSeconds(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command name (which may hold spaces), from the 3rd.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) /
+           double(::sysconf(_SC_CLK_TCK));
+}
+
+// The soft and hard "Max open files" of a process.
+QPair<QByteArray, QByteArray> descriptorLimits(qint64 pid) {
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
+    if (!limits.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : limits.readAll().split('\n')) {
+        if (line.startsWith("Max open files")) {
+            const QList<QByteArray> f =
+                line.mid(int(strlen("Max open files"))).simplified().split(' ');
+            return {f.value(0), f.value(1)};
+        }
+    }
+    return {};
+}
+
+// Running, stopped or asleep; not ended (nor a zombie no one has reaped).
+bool isAlive(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+// Open connections to the status service on 127.0.0.1.
+class StatusFlood {
+public:
+    StatusFlood(int port, int count) {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(uint16_t(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        for (int i = 0; i < count; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr));
+            fds_.push_back(fd);
+            // In bursts the backlog holds: none waits for a retry of its SYN.
+            if (i % 100 == 99)
+                QTest::qWait(50);
+        }
+    }
+    ~StatusFlood() {
+        for (const int fd : fds_)
+            ::close(fd);
+    }
+    StatusFlood(const StatusFlood&) = delete;
+    StatusFlood& operator=(const StatusFlood&) = delete;
+
+    // How many the manager has closed (refused) so far.
+    int closedByManager() const {
+        int closed = 0;
+        for (const int fd : fds_) {
+            char c;
+            const ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT | MSG_PEEK);
+            closed += n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+        }
+        return closed;
+    }
+
+private:
+    std::vector<int> fds_;
+};
+
 } // namespace
 
 class TestStandInLifecycle : public QObject {
@@ -120,6 +205,161 @@ private slots:
         QVERIFY(listener.ok);
         QCOMPARE(lib_.sem_GetAccv(), std::optional<int16_t>(0));
         QCOMPARE(lib_.sem_SetHT(1), std::optional<int16_t>(0));
+    }
+
+    // While the manager is stopped, an action of many calls ends after one
+    // timeout: the calls after it fail at once. When the manager goes on, none
+    // of the calls that failed is carried out late, and the library reaches
+    // it again without waiting for the back-off to end.
+    void stoppedManagerFailsFastAndNothingRunsLate() {
+        StandIn standIn;
+        QVERIFY2(standIn.start(), qPrintable(standIn.errorString()));
+        QCOMPARE(lib_.sem_GetOLCrs(), std::optional<int16_t>(2048)); // connected
+        QVERIFY(standIn.clearCalls());
+        const auto pid = pid_t(standIn.process().processId());
+
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        QElapsedTimer clock;
+        clock.start();
+        // One click of a window: 49 relative steps.
+        for (int i = 0; i < 49; ++i)
+            QCOMPARE(lib_.sem_SetOLCrsRel(1), std::optional<int16_t>(0));
+        const qint64 took = clock.elapsed();
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+        // Generous: each call waiting out its own timeout takes 49 of them.
+        QVERIFY2(took < 30000, qPrintable(QStringLiteral("%1 ms").arg(took)));
+
+        QVERIFY(test::waitUntil([&] { return lib_.sem_GetAccv() == 30000; }));
+        QCOMPARE(standIn.get("OLCrs"), std::optional<qint64>(2048));
+        QVERIFY(standIn.calls("sem_SetOLCrsRel").isEmpty());
+        QCOMPARE(lib_.sem_SetOLCrsRel(1), std::optional<int16_t>(1));
+        QCOMPARE(standIn.get("OLCrs"), std::optional<qint64>(2049));
+    }
+
+    // A dead manager's calls fail at once; a new one is reached at once.
+    void killedStoppedManagerIsReplacedAtOnce() {
+        StandIn standIn;
+        QVERIFY2(standIn.start(), qPrintable(standIn.errorString()));
+        QCOMPARE(lib_.sem_GetOLCrs(), std::optional<int16_t>(2048));
+        const auto pid = pid_t(standIn.process().processId());
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        QCOMPARE(lib_.sem_SetOLCrsRel(1), std::optional<int16_t>(0)); // the timeout
+        QCOMPARE(::kill(pid, SIGKILL), 0);
+        QVERIFY(standIn.process().waitForFinished(test::WaitMs));
+
+        StandIn next;
+        QVERIFY2(next.start(), qPrintable(next.errorString()));
+        QCOMPARE(lib_.sem_SetOLCrsRel(1), std::optional<int16_t>(1));
+        QCOMPARE(next.get("OLCrs"), std::optional<qint64>(2049));
+    }
+
+    // Connections from anyone on the machine, far more than the manager has
+    // descriptors for: the status clients are capped, the rest refused, the
+    // manager does not spin while it has no descriptor left, and its library
+    // and control sockets serve as soon as descriptors are free again.
+    void connectionFloodIsSurvived_data() {
+        QTest::addColumn<int>("softLimit");
+        QTest::addColumn<int>("hardLimit");
+        QTest::addColumn<int>("clientLimit");
+        QTest::addColumn<int>("ownConnections"); // library connections that use up the rest
+        // The soft limit is raised to the hard one at start.
+        QTest::newRow("usual limits") << 256 << 0 << 64 << 0;
+        QTest::newRow("64 descriptors") << 64 << 64 << 16 << 100;
+    }
+
+    void connectionFloodIsSurvived() {
+        QFETCH(int, softLimit);
+        QFETCH(int, hardLimit);
+        QFETCH(int, clientLimit);
+        QFETCH(int, ownConnections);
+        StandIn::Options options;
+        options.descriptorSoftLimit = softLimit;
+        options.descriptorHardLimit = hardLimit;
+        StandIn standIn(options);
+        QVERIFY2(standIn.start(), qPrintable(standIn.errorString()));
+        const qint64 pid = standIn.process().processId();
+        const auto limits = descriptorLimits(pid);
+        QCOMPARE(limits.first, limits.second);
+
+        // As many as flooded the manager on an engineer's machine, where this
+        // test may open that many.
+        rlimit limit{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        const int floodSize = int(std::min<rlim_t>(1100, limit.rlim_cur - 300));
+        QVERIFY(floodSize > 200);
+        StatusFlood flood(standIn.statusPort(), floodSize);
+        std::vector<int> own;
+        const auto callAddress = instrument::localAddress(callSocketPath());
+        for (int i = 0; i < ownConnections; ++i) {
+            // Not waiting: the backlog fills once the manager cannot take more.
+            own.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+            ::connect(own.back(), reinterpret_cast<const sockaddr*>(&*callAddress),
+                      sizeof(*callAddress));
+        }
+        QVERIFY(test::waitUntil([&] { return standIn.clientCount() == clientLimit; }));
+        if (ownConnections == 0) // all taken in: the refused ones are closed
+            QVERIFY(test::waitUntil(
+                [&] { return flood.closedByManager() == floodSize - clientLimit; }));
+
+        // Out of descriptors now (where few): no busy loop meanwhile. The bound
+        // holds even on a loaded machine, where a spinning manager gets only
+        // part of a CPU.
+        const double before = cpuSeconds(pid);
+        QTest::qWait(3000);
+        const double used = cpuSeconds(pid) - before;
+        QVERIFY(before >= 0);
+        QVERIFY2(used < 0.3, qPrintable(QStringLiteral("%1 s of CPU in 3 s").arg(used)));
+        QCOMPARE(standIn.command("ping"), QStringLiteral("ok")); // a connection it had
+        QCOMPARE(standIn.clientCount(), clientLimit);
+
+        for (const int fd : own)
+            ::close(fd);
+        QVERIFY(QFileInfo::exists(controlSocketPath()));
+        // New connections to both local sockets are taken again.
+        QLocalSocket control;
+        control.connectToServer(controlSocketPath());
+        QVERIFY(control.waitForConnected(test::WaitMs));
+        control.write("ping\n");
+        QVERIFY(test::waitUntil([&] { return control.canReadLine(); }));
+        QCOMPARE(control.readLine(), QByteArray("ok\n"));
+        QVERIFY(test::waitUntil([&] { return lib_.sem_GetAccv() == 30000; }));
+    }
+
+    // A test that dies takes the manager it started with it, even a stopped
+    // one: one left behind would hold the test's output and the status port.
+    void managerEndsWithItsTest_data() {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("running") << false;
+        QTest::newRow("stopped") << true;
+    }
+
+    void managerEndsWithItsTest() {
+        QFETCH(bool, stopped);
+        QProcess holder;
+        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        holder.start(qEnvironmentVariable("HALVORN_BIN_DIR") +
+                     QStringLiteral("/halvorn_standin_holder"));
+        QVERIFY(holder.waitForStarted(test::WaitMs));
+        QByteArray line;
+        QVERIFY(test::waitUntil([&] {
+            while (holder.canReadLine() && !line.startsWith("manager "))
+                line = holder.readLine().trimmed();
+            return line.startsWith("manager ") || holder.state() == QProcess::NotRunning;
+        }));
+        const qint64 manager = line.mid(8).toLongLong();
+        QVERIFY2(manager > 0, line.constData());
+        // Should it stay, it must not hold up the tests after this one.
+        const auto cleanup = qScopeGuard([manager] {
+            if (isAlive(manager))
+                ::kill(pid_t(manager), SIGKILL);
+        });
+        if (stopped)
+            QCOMPARE(::kill(pid_t(manager), SIGSTOP), 0);
+        holder.kill();
+        QVERIFY(holder.waitForFinished(test::WaitMs));
+        QVERIFY(test::waitUntil([&] { return !isAlive(manager); }));
     }
 
     void restartedManagerIsReachedAgain() {

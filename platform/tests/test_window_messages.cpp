@@ -1,6 +1,7 @@
 // Window messages between real processes: a receiver helper in another
 // process, and windows of this test that other processes send to.
 #include "helper_process.h"
+#include "platform/peer_user.h"
 #include "platform/window_messages.h"
 #include "platform/windows_dir.h"
 
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace halvorn::platform;
 using namespace halvorn::test;
@@ -336,6 +338,30 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(next.bytesAvailable(), qint64(4), 30000);
         QCOMPARE(next.readAll(), reply(100));
         QCOMPARE(window.calls.size(), replies.size() / 4 + 1);
+    }
+
+    // A process of another user can neither reach our window nor answer in
+    // place of the window we send to.
+    void foreignPeerGetsNoMessage() {
+        RecordingWindow window;
+        QProcess receiver;
+        const WindowHandle handle = startReceiver(receiver);
+        QVERIFY(handle != 0);
+        {
+            // Every peer of this process seems to run as another user.
+            const detail::FakePeerUser foreign(::geteuid() + 1);
+            QProcess sender;
+            startHelper(sender, {QStringLiteral("send"), QString::number(window.window.handle()),
+                                 QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                 QStringLiteral("30000")});
+            QTRY_VERIFY_WITH_TIMEOUT(sender.canReadLine(), 30000);
+            QCOMPARE(readHelperLine(sender), QStringLiteral("none"));
+            QCOMPARE(sendWindowMessage(handle, 2, 1, 0, 30s), std::nullopt);
+        }
+        QVERIFY(window.calls.isEmpty());
+        // Message 2 answers from every message it has had: only the second came.
+        QCOMPARE(sendWindowMessage(handle, 2, 2, 0, 30s), std::optional(2));
+        killHelper(receiver);
     }
 
     // A handler that runs a nested event loop (a message box, say) sees the

@@ -683,7 +683,8 @@ private slots:
         const auto manager = static_cast<platform::WindowHandle>(*lib_.sem_GetManagerHandle());
 
         QVERIFY(platform::sendWindowMessage(manager, 1236, 11, window.handle()).has_value());
-        QTRY_COMPARE_WITH_TIMEOUT(replies, (QList<int>{0, 1, 2}), test::WaitMs);
+        (void)QTest::qWaitFor([&] { return replies == (QList<int>{0, 1, 2}); }, test::WaitMs);
+        QCOMPARE(replies, (QList<int>{0, 1, 2}));
         QCOMPARE(xWidthAtComplete, QStringLiteral("0.0215"));
         QCOMPARE(platform::Profile().readString("adjust.ini", "FINESHIFT", "YWIDTH", "0.02"),
                  QStringLiteral("0.0185"));
@@ -691,7 +692,8 @@ private slots:
         // Stopped after the first prompt: no more prompts.
         replies.clear();
         QVERIFY(platform::sendWindowMessage(manager, 1236, 11, window.handle()).has_value());
-        QTRY_COMPARE_WITH_TIMEOUT(replies, (QList<int>{0}), test::WaitMs);
+        (void)QTest::qWaitFor([&] { return replies == (QList<int>{0}); }, test::WaitMs);
+        QCOMPARE(replies, (QList<int>{0}));
         QVERIFY(platform::sendWindowMessage(manager, 1236, 12, 0).has_value());
         QTest::qWait(RunMs * 4);
         QCOMPARE(replies, (QList<int>{0}));
@@ -832,9 +834,11 @@ private slots:
             QVERIFY(standIn_->waitForClients(ClientCount + 1));
             QCOMPARE(num(call("sem_SetCLAbsEx", {1111})), 1.0);
             QVERIFY(standIn_->sendEvent(Marker, -1));
-            QTRY_VERIFY_WITH_TIMEOUT(!target.events.empty() &&
-                                         target.events.back() == (Event{Marker, -1}),
-                                     test::WaitMs);
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return !target.events.empty() && target.events.back() == (Event{Marker, -1});
+                },
+                test::WaitMs));
         }
         QCOMPARE(target.events,
                  (std::vector<Event>{{link::EV_CL, 1111}, {link::EV_SPOT_SIZE, 11}, {Marker, -1}}));
@@ -862,7 +866,8 @@ private slots:
         for (int i = 0; i < blocks; ++i)
             QVERIFY(standIn_->sendRaw(block));
 
-        QTRY_COMPARE_WITH_TIMEOUT(standIn_->clientCount(), ClientCount, test::WaitMs);
+        (void)QTest::qWaitFor([&] { return standIn_->clientCount() == ClientCount; }, test::WaitMs);
+        QCOMPARE(standIn_->clientCount(), ClientCount);
         QVERIFY(waitUntil([&] {
             return std::all_of(clients_.begin(), clients_.end(), [&](const auto& c) {
                 return c->bytes().size() >= qsizetype(blocks) * block.size();

@@ -381,7 +381,9 @@ private slots:
         StandIn standIn(options);
         QVERIFY2(standIn.start(), qPrintable(standIn.errorString()));
         QCOMPARE(lib_.sem_CheckInit(), std::optional<int16_t>(1));
-        QTRY_COMPARE_WITH_TIMEOUT(lib_.sem_CheckInit(), std::optional<int16_t>(2), 60000);
+        (void)QTest::qWaitFor([&] { return lib_.sem_CheckInit() == std::optional<int16_t>(2); },
+                              60000);
+        QCOMPARE(lib_.sem_CheckInit(), std::optional<int16_t>(2));
     }
 
     void modelTypeIsSetAtStart() {

@@ -190,7 +190,7 @@ private slots:
         QProcess sender;
         startHelper(sender, {QStringLiteral("send"), QString::number(handle), QStringLiteral("4"),
                              QStringLiteral("21"), QStringLiteral("0"), QStringLiteral("30000")});
-        QTRY_VERIFY_WITH_TIMEOUT(sender.canReadLine(), 30000);
+        QVERIFY(QTest::qWaitFor([&] { return sender.canReadLine(); }, 30000));
         QCOMPARE(readHelperLine(sender), QStringLiteral("result 42"));
     }
 
@@ -263,7 +263,7 @@ private slots:
         startHelper(sender, {QStringLiteral("send"), QString::number(window.window.handle()),
                              QStringLiteral("1236"), QStringLiteral("-3"), QStringLiteral("70000"),
                              QStringLiteral("30000")});
-        QTRY_VERIFY_WITH_TIMEOUT(sender.canReadLine(), 30000);
+        QVERIFY(QTest::qWaitFor([&] { return sender.canReadLine(); }, 30000));
         QCOMPARE(readHelperLine(sender), QStringLiteral("result -6"));
         QCOMPARE(window.calls.size(), 1);
         QCOMPARE(window.calls[0].msg, 1236u);
@@ -288,7 +288,7 @@ private slots:
         startHelper(caller,
                     {QStringLiteral("send"), QString::number(window.handle()), QStringLiteral("8"),
                      QStringLiteral("21"), QStringLiteral("0"), QStringLiteral("30000")});
-        QTRY_VERIFY_WITH_TIMEOUT(caller.canReadLine(), 30000);
+        QVERIFY(QTest::qWaitFor([&] { return caller.canReadLine(); }, 30000));
         QCOMPARE(readHelperLine(caller), QStringLiteral("result 43"));
         QCOMPARE(calls, (QList<uint32_t>{8, 6}));
     }
@@ -324,10 +324,16 @@ private slots:
         QVERIFY(peer.waitForBytesWritten(30000));
         if (closeFirst)
             peer.disconnectFromServer();
-        if (cutOff)
-            QTRY_COMPARE_WITH_TIMEOUT(peer.state(), QLocalSocket::UnconnectedState, 30000);
-        if (!replies.isEmpty())
-            QTRY_COMPARE_WITH_TIMEOUT(peer.bytesAvailable(), qint64(replies.size()), 30000);
+        if (cutOff) {
+            (void)QTest::qWaitFor([&] { return peer.state() == QLocalSocket::UnconnectedState; },
+                                  30000);
+            QCOMPARE(peer.state(), QLocalSocket::UnconnectedState);
+        }
+        if (!replies.isEmpty()) {
+            (void)QTest::qWaitFor([&] { return peer.bytesAvailable() == qint64(replies.size()); },
+                                  30000);
+            QCOMPARE(peer.bytesAvailable(), qint64(replies.size()));
+        }
         QCOMPARE(peer.readAll(), replies);
 
         // The window serves the next peer as ever, and nothing else reached it.
@@ -335,7 +341,8 @@ private slots:
         next.connectToServer(socketFile(window.window.handle()));
         QVERIFY(next.waitForConnected(30000));
         next.write(request(1, 50, 0));
-        QTRY_COMPARE_WITH_TIMEOUT(next.bytesAvailable(), qint64(4), 30000);
+        (void)QTest::qWaitFor([&] { return next.bytesAvailable() == qint64(4); }, 30000);
+        QCOMPARE(next.bytesAvailable(), qint64(4));
         QCOMPARE(next.readAll(), reply(100));
         QCOMPARE(window.calls.size(), replies.size() / 4 + 1);
     }
@@ -354,7 +361,7 @@ private slots:
             startHelper(sender, {QStringLiteral("send"), QString::number(window.window.handle()),
                                  QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                  QStringLiteral("30000")});
-            QTRY_VERIFY_WITH_TIMEOUT(sender.canReadLine(), 30000);
+            QVERIFY(QTest::qWaitFor([&] { return sender.canReadLine(); }, 30000));
             QCOMPARE(readHelperLine(sender), QStringLiteral("none"));
             QCOMPARE(sendWindowMessage(handle, 2, 1, 0, 30s), std::nullopt);
         }
@@ -391,9 +398,10 @@ private slots:
         QProcess first;
         startHelper(first, {QStringLiteral("rawsend"), QString::number(window.handle()),
                             QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("0")});
-        QTRY_VERIFY_WITH_TIMEOUT(second && second->state() == QProcess::NotRunning, 30000);
+        QVERIFY(QTest::qWaitFor([&] { return second && second->state() == QProcess::NotRunning; },
+                                30000));
         QCOMPARE(readHelperLine(second ? *second : first), QStringLiteral("result 20"));
-        QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning, 30000);
+        QVERIFY(QTest::qWaitFor([&] { return first.state() == QProcess::NotRunning; }, 30000));
         QCOMPARE(readHelperLine(first), QStringLiteral("written"));
         QCOMPARE(readHelperLine(first), QStringLiteral("result 10"));
         QCOMPARE(order, (QList<int32_t>{1, 2}));

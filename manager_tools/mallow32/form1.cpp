@@ -2,6 +2,7 @@
 
 #include "link/colctl.h"
 #include "link/manager_messages.h"
+#include "platform/beep.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
 #include "platform/profile.h"
@@ -60,7 +61,7 @@ Form1::Form1(const link::WindowServices& services, QWidget* parent)
           WinHook2_Message(msg, wParam);
           return 0;
       }),
-      colctl_(services.colctl), windowMessages_(services.windowMessages),
+      colctl_(services.colctl), beep_(services.beep), windowMessages_(services.windowMessages),
       profile_(services.profile) {
     platform::setUpForm(*this, "Form1", QStringLiteral("FineShift adj"), DesignWidth, DesignHeight);
     buildControls();
@@ -94,15 +95,23 @@ void Form1::Form_Load() {
         hWndMgr = static_cast<int16_t>(*handle);
 }
 
-void Form1::tellManager(int32_t wParam, int32_t lParam) {
-    if (hWndMgr != 0)
-        windowMessages_.send(hWndMgr, link::WM_COLMGR_FINESHIFT, wParam, lParam);
+bool Form1::tellManager(int32_t wParam, int32_t lParam) {
+    return hWndMgr != 0 &&
+           windowMessages_.send(hWndMgr, link::WM_COLMGR_FINESHIFT, wParam, lParam).has_value();
 }
 
 void Form1::Command6_Click() {
-    tellManager(StartCalibration, hWnd());
+    // Calibrating before the request goes: the manager may answer from
+    // inside it.
     Timer1.start();
     Command6->setEnabled(false);
+    if (!tellManager(StartCalibration, hWnd())) {
+        // No manager window took the request: nothing would ever end the
+        // blinking, so the window stays ready for another START.
+        Timer1.stop();
+        Command6->setEnabled(true);
+        beep_.beep();
+    }
 }
 
 void Form1::Timer1_Timer() {

@@ -74,10 +74,12 @@ protected:
 
 private:
     void buildControls();
-    // A message to the manager window; none goes to handle 0.
-    void tellManager(int32_t wParam, int32_t lParam);
+    // A message to the manager window; none goes to handle 0. False when it
+    // could not be delivered.
+    bool tellManager(int32_t wParam, int32_t lParam);
 
     link::Colctl& colctl_;
+    platform::Beep& beep_;
     platform::WindowMessages& windowMessages_;
     platform::Profile& profile_;
 };

@@ -67,6 +67,7 @@ private slots:
         QVERIFY(!f.isEnabled("Command6"));
         QVERIFY(f.form->Timer1.isActive());
         QCOMPARE(f.form->Timer1.interval(), 600);
+        QCOMPARE(f.beep.count(), 0);
     }
 
     void lampBlinks() {
@@ -177,19 +178,34 @@ private slots:
         QVERIFY(!f.form->Timer1.isActive());
     }
 
-    // Without a manager handle nothing is sent to handle 0; the lamp still
-    // blinks until the window closes.
+    // Without a manager window to take the request nothing starts: START
+    // beeps and stays enabled, the lamp stays still. Nothing goes to handle 0;
+    // at close only a handle gets the close message.
+    void noManagerWindow_data() {
+        QTest::addColumn<int>("handle");
+        QTest::addColumn<bool>("delivered");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("no handle") << 0 << false << 0;
+        QTest::newRow("window gone") << ManagerHandle << false << 2;
+    }
     void noManagerWindow() {
+        QFETCH(int, handle);
+        QFETCH(bool, delivered);
+        QFETCH(int, sent);
         test::WindowFixture f;
-        f.colctl.setResult("sem_GetManagerHandle", 0);
+        f.colctl.setResult("sem_GetManagerHandle", handle);
+        if (!delivered)
+            f.windowMessages.result = std::nullopt;
         Form1 form(f.services());
         f.drive(form);
         form.Form_Load();
         f.click("Command6");
-        QVERIFY(form.Timer1.isActive());
-        QVERIFY(!f.isEnabled("Command6"));
+        QCOMPARE(f.beep.count(), 1);
+        QVERIFY(!form.Timer1.isActive());
+        QVERIFY(f.isEnabled("Command6"));
+        QCOMPARE(form.Shape1->fillColor(), Form1::LightGreen);
         form.close();
-        QVERIFY(f.windowMessages.messages.empty());
+        QCOMPARE(int(f.windowMessages.messages.size()), sent);
     }
 };
 

@@ -1,6 +1,6 @@
 // The real sorrel32 program against the stand-in manager: Start runs the
-// instrument's simulated valve adjustment, whose pressures and step ends are
-// logged line by line while the mode text shows it running; at its end the
+// instrument's simulated valve adjustment, whose pressures, step ends and a
+// failed step are logged line by line while the mode text shows it running; at its end the
 // vacuum mode is set (HV checked), the buttons come back, the valve table is
 // in adjust.ini for the data window, and the window closes cleanly.
 #include "instrument/standin.h"
@@ -20,13 +20,17 @@ const QString Stopped = QStringLiteral("停止");
 const QString Adjusting = QStringLiteral("調整中");
 
 // The stand-in's steps: 10 to 130 Pa by 5, 140 to 270 Pa by 10, each ended
-// in the same tick as it began.
-QString expectedLog() {
+// in the same tick as it began; the step at `failed` Pa ends in a failure.
+QString expectedLog(int failed) {
     QString log;
+    const auto step = [&](int pa) {
+        log += QStringLiteral(" %1 Pa ").arg(pa) +
+               (pa == failed ? QStringLiteral(" NG ") : QString()) + QStringLiteral("00:00:00\n");
+    };
     for (int pa = 10; pa <= 130; pa += 5)
-        log += QStringLiteral(" %1 Pa 00:00:00\n").arg(pa);
+        step(pa);
     for (int pa = 140; pa <= 270; pa += 10)
-        log += QStringLiteral(" %1 Pa 00:00:00\n").arg(pa);
+        step(pa);
     return log;
 }
 
@@ -51,6 +55,7 @@ void TestSorrel32Process::logsAWholeAdjustment() {
     QCOMPARE(sorrel.text(QStringLiteral("txtAdjMode")), std::optional<QString>(Stopped));
     QCOMPARE(sorrel.isEnabled(QStringLiteral("cmdStop")), std::optional<bool>(false));
 
+    QVERIFY(standIn.set(QStringLiteral("LvAdjNgStep"), 3)); // 20 Pa
     QVERIFY(sorrel.trigger(QStringLiteral("cmdStart")));
     QCOMPARE(standIn.get(QStringLiteral("ValveMonMode")), std::optional<qint64>(1));
     (void)QTest::qWaitFor([&] { return sorrel.text(QStringLiteral("txtAdjMode")) == Adjusting; },
@@ -61,7 +66,7 @@ void TestSorrel32Process::logsAWholeAdjustment() {
     (void)QTest::qWaitFor([&] { return sorrel.text(QStringLiteral("txtAdjMode")) == Stopped; },
                           Timeout);
     QCOMPARE(sorrel.text(QStringLiteral("txtAdjMode")), std::optional<QString>(Stopped));
-    QCOMPARE(sorrel.text(QStringLiteral("txtStatus")), std::optional<QString>(expectedLog()));
+    QCOMPARE(sorrel.text(QStringLiteral("txtStatus")), std::optional<QString>(expectedLog(20)));
     QCOMPARE(sorrel.isEnabled(QStringLiteral("cmdStart")), std::optional<bool>(true));
     QCOMPARE(sorrel.isEnabled(QStringLiteral("cmdTable")), std::optional<bool>(true));
     (void)QTest::qWaitFor(

@@ -112,6 +112,9 @@ constexpr std::array<QuantityInfo, QuantityCount> quantities{{
     {Q::AbsCommMode,        "AbsCommMode",         0,      1,      1,      NoEvent,             R, false},
     {Q::ValveMonMode,       "ValveMonMode",        0,      1,      0,      NoEvent,             R, false},
     {Q::VacuumMode,         "VacuumMode",          0,      3,      0,      NoEvent,             R, false},
+    // The valve adjustment's step (1..39) whose valve cannot be set: it ends
+    // with EV_LV_ADJ_NG in place of EV_CODE_6; 0 for none.
+    {Q::LvAdjNgStep,        "LvAdjNgStep",         0,      39,     0,      NoEvent,             R, false},
     {Q::GuiHandle,          "GuiHandle",           Int32Min, Int32Max, 0,  NoEvent,             R, false},
     // Height of the specimen under the Z sensor in mm: the stand-in has no
     // stage, so a test or an automatic Z-sensor adjustment places it.

@@ -110,6 +110,7 @@ enum class Q : uint16_t {
     AbsCommMode,
     ValveMonMode,
     VacuumMode,
+    LvAdjNgStep,
     GuiHandle,
     SampleHeight,
     Count

@@ -490,6 +490,30 @@ private slots:
         QCOMPARE(profile.readString("adjust.ini", "LV", "User1_Data", "0"), QStringLiteral("0"));
     }
 
+    // A step whose valve cannot be set ends with EV_LV_ADJ_NG; the run goes on.
+    void valveAdjustmentReportsAFailedStep() {
+        QVERIFY(standIn_->set("LvAdjNgStep", 3));
+        markAll();
+        QCOMPARE(num(call("sem_SetValveAdjMode", {1})), 1.0);
+        const auto events = waitForEvent(link::EV_LV_ADJ, 0);
+        QVERIFY(standIn_->set("LvAdjNgStep", 0));
+        std::vector<Event> ends;
+        for (const Event& e : events)
+            if (e.code == link::EV_CODE_6 || e.code == link::EV_LV_ADJ_NG ||
+                (e.code == link::EV_PRESSURE && e.value <= 20))
+                ends.push_back(e);
+        QCOMPARE(std::vector<Event>(ends.begin(), ends.begin() + 7),
+                 (std::vector<Event>{{link::EV_PRESSURE, 10},
+                                     {link::EV_CODE_6, 0},
+                                     {link::EV_PRESSURE, 15},
+                                     {link::EV_CODE_6, 0},
+                                     {link::EV_PRESSURE, 20},
+                                     {link::EV_LV_ADJ_NG, 1},
+                                     {link::EV_CODE_6, 0}}));
+        QCOMPARE(withCode(events, link::EV_CODE_6).size(), size_t{38});
+        QCOMPARE(withCode(events, link::EV_PRESSURE).back(), (Event{link::EV_PRESSURE, 270}));
+    }
+
     void zSensorReportsOnlyBetweenRequestAndStop() {
         QCOMPARE(num(call("sem_StopZsensorAD")), 1.0);
         QVERIFY(standIn_->set("SampleHeight", 30));

@@ -169,7 +169,7 @@ QString WindowDriver::text(const QString& name, Where where) const {
         return {};
     if (target == window_.data())
         return window_->windowTitle();
-    for (const char* property : {"currentText", "text", "title"}) {
+    for (const char* property : {"currentText", "text", "title", "plainText"}) {
         const QVariant value = target->property(property);
         if (value.isValid())
             return value.toString();

@@ -7,6 +7,11 @@
 #include "beam_signal/madder32/frm_beiw_adj.h"
 #include "beam_signal/teasel32/frm_bcx.h"
 #include "beam_signal/vetch32/form1.h"
+#include "link/manager_messages.h"
+#include "manager_tools/mallow32/form1.h"
+#include "manager_tools/sainfoin32/form1.h"
+#include "manager_tools/sorrel32/form1.h"
+#include "manager_tools/sorrel32/frm_lv_adj.h"
 #include "platform/number_text.h"
 #include "scan_magnification/form2.h"
 #include "service_panels/panels.h"
@@ -24,6 +29,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -253,6 +259,57 @@ private slots:
         // returned value is shown whatever it is.
         test::setText(form, QStringLiteral("lblHor"), comfrey32::correctionText(-10.25f));
         test::setText(form, QStringLiteral("lblVert"), comfrey32::correctionText(-10.25f));
+        expectFit(test::textsThatDoNotFit(form));
+    }
+
+    void sorrel32() {
+        test::WindowFixture f;
+        sorrel32::frmLvAdj form(f.services());
+        for (const QString& mode : {sorrel32::frmLvAdj::Stopped, sorrel32::frmLvAdj::Adjusting}) {
+            test::setText(form, QStringLiteral("txtAdjMode"), mode);
+            expectFit(test::textsThatDoNotFit(form));
+        }
+        // A log line of the highest pressure the gauge reports, one to a line.
+        const QString line = QStringLiteral(" 100000 Pa  NG 23:59:59");
+        QVERIFY(QFontMetrics(form.txtStatus->font()).horizontalAdvance(line) <
+                form.txtStatus->viewport()->width());
+    }
+
+    void sorrel32Data() {
+        test::WindowFixture f;
+        // The instrument's four-digit data and positions.
+        for (const QString& step : sorrel32::stepNames()) {
+            QVERIFY(f.profile.writeString("adjust.ini", "LV", step + "_Data", "4095"));
+            QVERIFY(f.profile.writeString("adjust.ini", "LV", step + "_Pos", "4095"));
+        }
+        sorrel32::Form1 form(f.profile);
+        form.Form_Load();
+        expectFit(test::textsThatDoNotFit(form));
+    }
+
+    void mallow32() {
+        test::WindowFixture f;
+        mallow32::Form1 form(f.services());
+        expectFit(test::textsThatDoNotFit(form));
+        // The result's lines, each on one line of the box, with widths as
+        // the manager writes them.
+        QVERIFY(f.profile.writeString("adjust.ini", "FINESHIFT", "XWIDTH", "0.02155"));
+        QVERIFY(f.profile.writeString("adjust.ini", "FINESHIFT", "YWIDTH", "0.01855"));
+        form.WinHook2_Message(link::WM_COLMGR_FINESHIFT, 2);
+        const QFontMetrics fm(form.Text3->font());
+        const int room =
+            form.Text3->viewport()->width() - 2 * int(form.Text3->document()->documentMargin());
+        for (const QString& line : form.Text3->toPlainText().split(u'\n'))
+            QVERIFY2(fm.horizontalAdvance(line) <= room, qPrintable(line));
+        QVERIFY(form.Text3->document()->lineCount() <= 4);
+    }
+
+    void sainfoin32() {
+        test::WindowFixture f;
+        sainfoin32::Form1 form(f.services());
+        form.lengths.select(form.Option3);
+        for (int i = 1; i <= 8; ++i)
+            test::setText(form, QStringLiteral("Text%1").arg(i), QStringLiteral("FF"));
         expectFit(test::textsThatDoNotFit(form));
     }
 };

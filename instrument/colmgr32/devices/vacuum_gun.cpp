@@ -57,10 +57,14 @@ void Instrument::addVacuumAndGun(Handlers& h) {
                           return done(startRun(
                               Q::LvAdj, static_cast<int>(pressures.size()),
                               [this, pressures, next](double) {
-                                  assign(Q::Pressure,
-                                         pressures[std::min((*next)++, pressures.size() - 1)]);
-                                  // Each pressure step ends with EV_CODE_6, value 0.
-                                  emitEvent(link::EV_CODE_6, 0);
+                                  const size_t step = std::min((*next)++, pressures.size() - 1);
+                                  assign(Q::Pressure, pressures[step]);
+                                  // Each pressure step ends with EV_CODE_6, value 0, or
+                                  // with EV_LV_ADJ_NG when its valve cannot be set.
+                                  if (value(Q::LvAdjNgStep) == static_cast<int32_t>(step) + 1)
+                                      emitEvent(link::EV_LV_ADJ_NG, 1);
+                                  else
+                                      emitEvent(link::EV_CODE_6, 0);
                               },
                               [this] { writeValveTable(); }));
                       }

@@ -42,11 +42,11 @@ namespace {
 // Readings are the controls' own properties: the first one a control has.
 struct Reading {
     const char* command;
-    std::array<const char*, 3> properties; // unused places are null
+    std::array<const char*, 4> properties; // unused places are null
 };
 
 const Reading readings[] = {
-    {"text", {"currentText", "text", "title"}},
+    {"text", {"currentText", "text", "title", "plainText"}},
     {"value", {"value"}},
     {"checked", {"checked"}},
     {"enabled", {"enabled"}},

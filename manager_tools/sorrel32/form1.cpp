@@ -1,0 +1,136 @@
+#include "form1.h"
+
+#include "platform/form_builder.h"
+#include "platform/placement.h"
+#include "stigmator_presets/fixed_window.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTableWidget>
+
+namespace halvorn::sorrel32 {
+
+namespace {
+
+constexpr int DesignLeft = 2700;
+constexpr int DesignTop = 5715;
+constexpr uint32_t Background = 0x00E0E0E0;
+constexpr uint32_t TableHeading = 0x00C0C000;
+
+constexpr int Columns = 11;
+constexpr int Rows = 3;
+// The design gives every column 600 twips; "User10" and "User11" need a
+// little more in the suite font, so the heading column gives up what the
+// others take, and the grid's own frame stays clear of the last column.
+constexpr int HeadingWidth = 420; // twips
+constexpr int ColumnWidth = 615;
+constexpr int RowHeight = 250;
+constexpr std::array<int, 5> GridTops{420, 1395, 2355, 3360, 4320};
+
+// Each value is read into a 31-character buffer: 30 characters and the end.
+constexpr int ValueLength = 30;
+
+QTableWidgetItem* cell(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled);
+    return item;
+}
+
+} // namespace
+
+const std::array<QString, 50>& stepNames() {
+    static const std::array<QString, 50> names = [] {
+        std::array<QString, 50> n;
+        size_t k = 0;
+        for (int pa = 10; pa <= 130; pa += 5)
+            n[k++] = QString::number(pa) + QStringLiteral("Pa");
+        for (int pa = 140; pa <= 270; pa += 10)
+            n[k++] = QString::number(pa) + QStringLiteral("Pa");
+        for (int user = 1; user <= 11; ++user)
+            n[k++] = QStringLiteral("User") + QString::number(user);
+        return n;
+    }();
+    return names;
+}
+
+QWidget* setUpBarelessWindow(QMainWindow& window, const char* name, const QString& caption,
+                             int clientWidth, int clientHeight) {
+    QWidget* client =
+        stigmator_presets::setUpFixedWindow(window, name, caption, clientWidth, clientHeight);
+    // A tool window is left out of the task bar.
+    window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    return client;
+}
+
+void placeAtDesign(QMainWindow& window, int left, int top) {
+    stigmator_presets::placeAtDesign(window, left, top);
+    // Qt lets a tool window close without ending the program; set after the
+    // last change of the window's flags, which resets it.
+    window.setAttribute(Qt::WA_QuitOnClose, true);
+}
+
+Form1::Form1(const platform::Profile& profile, QWidget* parent)
+    : QMainWindow(parent), profile_(profile) {
+    QWidget* client =
+        setUpBarelessWindow(*this, "Form1", QStringLiteral("Valve Adjust data"), 6870, 5220);
+    platform::applyLook(*client, {.backColor = Background});
+    QAction* refresh = menuBar()->addAction(QStringLiteral("Refresh"));
+    refresh->setObjectName(QStringLiteral("REFRESH"));
+    connect(refresh, &QAction::triggered, this, &Form1::RefreshData);
+
+    platform::FormBuilder form(*client);
+    Label7 = form.label("Label7", QStringLiteral("Table"), {120, 180, 6600, 240},
+                        {.backColor = TableHeading, .alignment = Qt::AlignCenter});
+    for (size_t g = 0; g < Grid1.size(); ++g) {
+        const QByteArray name = "Grid1(" + QByteArray::number(qulonglong(g)) + ")";
+        auto* grid = form.add(new QTableWidget, name.constData(), {120, GridTops[g], 6600, 750});
+        grid->horizontalHeader()->hide();
+        grid->verticalHeader()->hide();
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // A display only: no current cell, nothing to select.
+        grid->setSelectionMode(QAbstractItemView::NoSelection);
+        grid->setFocusPolicy(Qt::NoFocus);
+        Grid1[g] = grid;
+    }
+}
+
+Form1::~Form1() = default;
+
+void Form1::Form_Load() {
+    placeAtDesign(*this, DesignLeft, DesignTop);
+    for (size_t g = 0; g < Grid1.size(); ++g) {
+        QTableWidget* grid = Grid1[g];
+        grid->setRowCount(Rows);
+        grid->setColumnCount(Columns);
+        grid->setColumnWidth(0, platform::twipsToPixels(HeadingWidth, grid->logicalDpiX()));
+        for (int c = 1; c < Columns; ++c)
+            grid->setColumnWidth(c, platform::twipsToPixels(ColumnWidth, grid->logicalDpiX()));
+        for (int r = 0; r < Rows; ++r)
+            grid->setRowHeight(r, platform::twipsToPixels(RowHeight, grid->logicalDpiY()));
+        grid->setItem(0, 0, cell(QString()));
+        grid->setItem(1, 0, cell(QStringLiteral("Vac")));
+        grid->setItem(2, 0, cell(QStringLiteral("Pos")));
+        for (int c = 1; c < Columns; ++c)
+            grid->setItem(0, c, cell(stepNames()[g * 10 + size_t(c - 1)]));
+    }
+    RefreshData();
+}
+
+void Form1::RefreshData() {
+    const platform::ProfileReader adjust(profile_, QStringLiteral("adjust.ini"));
+    for (size_t k = 0; k < stepNames().size(); ++k) {
+        QTableWidget* grid = Grid1[k / 10];
+        const int column = int(k % 10) + 1;
+        for (const auto& [row, suffix] :
+             {std::pair{1, QStringLiteral("_Data")}, std::pair{2, QStringLiteral("_Pos")}}) {
+            const QString value = adjust.readString(QStringLiteral("LV"), stepNames()[k] + suffix,
+                                                    QStringLiteral("0"));
+            grid->setItem(row, column, cell(value.left(ValueLength)));
+        }
+    }
+}
+
+} // namespace halvorn::sorrel32

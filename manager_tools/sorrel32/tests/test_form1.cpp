@@ -1,0 +1,110 @@
+// The valve table data window: the step names, the rows "Vac" and "Pos", and
+// the values from adjust.ini [LV] with their defaults and their cut.
+#include "manager_tools/sorrel32/form1.h"
+#include "tests/support/scratch_windir.h"
+#include "tests/support/window_fixture.h"
+
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace halvorn;
+using sorrel32::Form1;
+
+namespace {
+
+QString cell(const Form1& form, int grid, int row, int column) {
+    const QTableWidgetItem* item = form.Grid1[size_t(grid)]->item(row, column);
+    return item ? item->text() : QStringLiteral("(none)");
+}
+
+} // namespace
+
+class TestValveDataWindow : public QObject {
+    Q_OBJECT
+
+    test::ScratchWindowsDir windir_;
+
+private slots:
+    void init() { QVERIFY(windir_.reset()); }
+
+    void steps() {
+        const auto& names = sorrel32::stepNames();
+        QCOMPARE(names[0], QStringLiteral("10Pa"));
+        QCOMPARE(names[24], QStringLiteral("130Pa"));
+        QCOMPARE(names[25], QStringLiteral("140Pa"));
+        QCOMPARE(names[38], QStringLiteral("270Pa"));
+        QCOMPARE(names[39], QStringLiteral("User1"));
+        QCOMPARE(names[49], QStringLiteral("User11"));
+    }
+
+    void layout() {
+        test::WindowFixture f;
+        Form1 form(f.profile);
+        form.Form_Load();
+        for (int g = 0; g < 5; ++g) {
+            QCOMPARE(form.Grid1[size_t(g)]->rowCount(), 3);
+            QCOMPARE(form.Grid1[size_t(g)]->columnCount(), 11);
+            QCOMPARE(cell(form, g, 1, 0), QStringLiteral("Vac"));
+            QCOMPARE(cell(form, g, 2, 0), QStringLiteral("Pos"));
+            for (int c = 1; c <= 10; ++c)
+                QCOMPARE(cell(form, g, 0, c), sorrel32::stepNames()[size_t(g * 10 + c - 1)]);
+        }
+        QCOMPARE(cell(form, 2, 0, 6), QStringLiteral("140Pa"));
+        QCOMPARE(cell(form, 4, 0, 1), QStringLiteral("User2"));
+        QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+    }
+
+    // What [LV] holds, to the cells: grid, column, "Vac" and "Pos".
+    void values_data() {
+        QTest::addColumn<QByteArray>("file"); // empty: no file
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("vac");
+        QTest::addColumn<QString>("pos");
+        const QByteArray table = "[LV]\r\n10Pa_Data=83\r\n10Pa_Pos=3880\r\n"
+                                 "User11_Data=12345678901234567890123456789012345\r\n"
+                                 "User11_Pos= 7 \r\n270Pa_Data=2163\r\n";
+        QTest::newRow("no file") << QByteArray() << 0 << 1 << "0"
+                                 << "0";
+        QTest::newRow("first step") << table << 0 << 1 << "83"
+                                    << "3880";
+        QTest::newRow("missing key") << table << 3 << 9 << "2163"
+                                     << "0";
+        QTest::newRow("35 characters") << table << 4 << 10 << "123456789012345678901234567890"
+                                       << "7";
+        QTest::newRow("other section") << QByteArray("[LV2]\r\n10Pa_Data=5\r\n") << 0 << 1 << "0"
+                                       << "0";
+    }
+    void values() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, grid);
+        QFETCH(int, column);
+        QFETCH(QString, vac);
+        QFETCH(QString, pos);
+        test::WindowFixture f;
+        if (!file.isEmpty())
+            QVERIFY(windir_.write(QStringLiteral("adjust.ini"), file));
+        Form1 form(f.profile);
+        form.Form_Load();
+        QCOMPARE(cell(form, grid, 1, column), vac);
+        QCOMPARE(cell(form, grid, 2, column), pos);
+    }
+
+    // Refresh reads the file again.
+    void refresh() {
+        test::WindowFixture f;
+        Form1 form(f.profile);
+        form.Form_Load();
+        QCOMPARE(cell(form, 1, 1, 5), QStringLiteral("0"));
+        QVERIFY(f.profile.writeString("adjust.ini", "LV", "80Pa_Data", "643"));
+        QCOMPARE(cell(form, 1, 1, 5), QStringLiteral("0"));
+        QAction* refresh = form.findChild<QAction*>(QStringLiteral("REFRESH"));
+        QVERIFY(refresh);
+        refresh->trigger();
+        QCOMPARE(cell(form, 1, 1, 5), QStringLiteral("643"));
+    }
+};
+
+QTEST_MAIN(TestValveDataWindow)
+#include "test_form1.moc"

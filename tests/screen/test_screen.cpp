@@ -244,6 +244,9 @@ private slots:
         for (const char* program :
              {"madder32", "teasel32", "vetch32", "burdock32", "chicory32", "comfrey32"})
             QTest::newRow(program) << QString::fromLatin1(program) << Place::BottomRight;
+        QTest::newRow("sainfoin32") << "sainfoin32" << Place::BottomRight;
+        QTest::newRow("mallow32") << "mallow32" << Place::Anywhere;
+        QTest::newRow("sorrel32") << "sorrel32" << Place::Anywhere;
         QTest::newRow("harrow") << "harrow" << Place::Anywhere;
         QTest::newRow("option") << "option" << Place::Anywhere;
         QTest::newRow("linden") << "linden" << Place::Anywhere;

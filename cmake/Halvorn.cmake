@@ -6,6 +6,7 @@ set(HALVORN_TEST_ENVIRONMENT "")
 if(HALVORN_SANITIZE)
   set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
   add_compile_options(${sanitizers} -fno-omit-frame-pointer)
+  add_compile_definitions(HALVORN_SANITIZE=1)
   add_link_options(${sanitizers})
   # Process tests preload their UI driver into the programs, which puts it
   # before the sanitizer runtime in the list of libraries.

@@ -272,6 +272,13 @@ private slots:
         QFETCH(int, hardLimit);
         QFETCH(int, clientLimit);
         QFETCH(int, ownConnections);
+#ifdef HALVORN_SANITIZE
+        // The sanitizers' type check needs descriptors of its own (a pipe, to
+        // test that memory can be read): in a manager with none left it takes a
+        // sound object for a broken one and ends the manager.
+        if (ownConnections > 0)
+            QSKIP("a manager out of descriptors cannot run under the sanitizers");
+#endif
         StandIn::Options options;
         options.descriptorSoftLimit = softLimit;
         options.descriptorHardLimit = hardLimit;

@@ -4,9 +4,10 @@
 set -euo pipefail
 
 # xvfb, openbox and x11-utils: the screen test's virtual screen, window
-# manager and window readers.
+# manager and window readers. fonts-noto-cjk: the Japanese instruction texts.
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-image-formats-plugins
-          qt6-qpa-plugins libgl-dev xvfb openbox x11-utils fonts-dejavu-extra)
+          qt6-qpa-plugins libgl-dev xvfb openbox x11-utils fonts-dejavu-extra
+          fonts-noto-cjk)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

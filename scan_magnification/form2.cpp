@@ -660,15 +660,8 @@ void Form2::Entry_KeyPress(const Entry& entry, int16_t& KeyAscii) {
     const int16_t limit = upperLimit(*target);
 
     // A value outside the quantity's range is limited, not refused.
-    const double typed = platform::leadingNumber(entry.box->text());
-    if (typed >= limit)
-        entry.box->setText(QString::number(limit));
-    else if (typed <= 0)
-        entry.box->setText(QStringLiteral("0"));
-
-    // Within 0 .. limit now, so it fits.
-    const auto value = platform::toInt16(platform::leadingNumber(entry.box->text()));
-    const auto r = setValue(colctl_, *target, entry.quantity, value.value_or(0));
+    const int16_t value = limitTypedValue(*entry.box, limit);
+    const auto r = setValue(colctl_, *target, entry.quantity, value);
     if (r)
         SemResult = *r;
     if (r != int16_t{1}) {
@@ -689,17 +682,7 @@ void Form2::Entry_Change(const Entry& entry) {
         return;
     const int16_t limit = upperLimit(*target);
 
-    // Each direction is limited only on its own side. A box value whose next
-    // step does not fit 16 bits leaves the work value as it was.
-    int16_t& work = spinValue(entry.quantity);
-    const double shown = platform::leadingNumber(entry.box->text());
-    if (const auto next = platform::toInt16(shown + (up ? 1 : -1)))
-        work = *next;
-    if (up && work >= limit)
-        work = limit;
-    if (!up && work <= 0)
-        work = 0;
-    entry.box->setText(platform::numberText(work));
+    stepBoxValue(*entry.box, up, limit, spinValue(entry.quantity));
 
     // The instrument steps from its own value, also at the limit.
     const auto r = stepValue(colctl_, *target, entry.quantity, up ? 1 : -1);

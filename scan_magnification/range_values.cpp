@@ -96,4 +96,25 @@ bool showAllValues(link::Colctl& colctl, Target target, int16_t range, int16_t s
     return true;
 }
 
+int16_t limitTypedValue(QLineEdit& box, int16_t limit) {
+    const double typed = platform::leadingNumber(box.text());
+    if (typed >= limit)
+        box.setText(QString::number(limit));
+    else if (typed <= 0)
+        box.setText(QStringLiteral("0"));
+    // Within 0 .. limit now, so it fits.
+    return platform::toInt16(platform::leadingNumber(box.text())).value_or(0);
+}
+
+void stepBoxValue(QLineEdit& box, bool up, int16_t limit, int16_t& work) {
+    const double shown = platform::leadingNumber(box.text());
+    if (const auto next = platform::toInt16(shown + (up ? 1 : -1)))
+        work = *next;
+    if (up && work >= limit)
+        work = limit;
+    if (!up && work <= 0)
+        work = 0;
+    box.setText(platform::numberText(work));
+}
+
 } // namespace halvorn::larkspur

@@ -73,4 +73,14 @@ bool showRangeValues(link::Colctl& colctl, Target target, int16_t range, int16_t
 bool showAllValues(link::Colctl& colctl, Target target, int16_t range, int16_t speed,
                    std::span<const QuantityDisplay> quantities, int16_t& result);
 
+// Enter in a value box: a number at or above `limit` is replaced by the limit,
+// one at or below 0 by "0" (both without a blank), others stay as typed; gives
+// the box's number then, rounded half to even.
+int16_t limitTypedValue(QLineEdit& box, int16_t limit);
+
+// A spin step of a value box: `work` becomes the box's number plus or minus
+// 1, bounded only on the side of the step (0 down, `limit` up), and the box
+// shows it as number text. A step whose result leaves 16 bits keeps `work`.
+void stepBoxValue(QLineEdit& box, bool up, int16_t limit, int16_t& work);
+
 } // namespace halvorn::larkspur

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 # xvfb, openbox and x11-utils: the screen test's virtual screen, window
-# manager and window readers.
+# manager and window readers. fonts-ipafont-gothic: the Japanese texts.
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-image-formats-plugins
           qt6-qpa-plugins libgl-dev xvfb openbox x11-utils fonts-dejavu-extra fonts-ipafont-gothic)
 missing=()

@@ -14,6 +14,8 @@
 #include "manager_tools/sorrel32/frm_lv_adj.h"
 #include "platform/number_text.h"
 #include "scan_magnification/form2.h"
+#include "scan_magnification_steps/form1.h"
+#include "scan_magnification_steps/form2.h"
 #include "service_panels/panels.h"
 #include "setup/borage/frm_borage.h"
 #include "setup/harrow/port_setup.h"
@@ -27,11 +29,13 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -81,6 +85,44 @@ private slots:
         for (QLabel* label : form.findChildren<QLabel*>(
                  QRegularExpression(QStringLiteral("^Lbl(hor|vert)(gain|off)\\d+$"))))
             label->setText(platform::numberText(4095));
+        expectFit(test::textsThatDoNotFit(form));
+    }
+
+    void larkspur4Steps() {
+        test::WindowFixture f;
+        larkspur4::Form2 form(f.services());
+        // Every step frame shown in turn; a 12-bit value in every box and
+        // per-range label, the largest magnification, the longest speed.
+        test::setText(form, QStringLiteral("CmbMag"), platform::numberText(300000));
+        for (const auto& entry : form.entries())
+            entry.box->setText(platform::numberText(4095));
+        for (QLabel* label : form.findChildren<QLabel*>(QRegularExpression(
+                 QStringLiteral("^Step(2_hgain|3_vgain|10_hgain|10_hoff)\\d+$"))))
+            label->setText(platform::numberText(4095));
+        form.lblStep7_1->setText(platform::numberText(4095));
+        // A cursor size cut to seven characters; a result of fifteen digits.
+        form.lblStep7_2->setText(QStringLiteral(" 51.234"));
+        form.lblStep7_3->setText(QString::number(4095 * 99.999 / 0.3, 'g', 15));
+        QStringList misfits;
+        for (QGroupBox* frame : form.frame1) {
+            for (QGroupBox* other : form.frame1)
+                other->setVisible(other == frame);
+            misfits << test::textsThatDoNotFit(form);
+        }
+        misfits.removeDuplicates();
+        expectFit(misfits);
+    }
+
+    void larkspur4Data() {
+        test::WindowFixture f;
+        larkspur4::Form1 form(f.profile);
+        form.Form_Load();
+        // A value of 30 characters fits no cell; the values the instrument
+        // writes have at most four digits.
+        for (QTableWidget* grid : form.Grid1)
+            for (int r = 1; r < grid->rowCount(); ++r)
+                for (int c = 1; c < grid->columnCount(); ++c)
+                    grid->item(r, c)->setText(QStringLiteral("4095"));
         expectFit(test::textsThatDoNotFit(form));
     }
 

@@ -107,9 +107,11 @@ void frmSetVideo::buildControls() {
     Frame3 = form.frame("Frame3", QStringLiteral("Input"), {1800, 3240, 855, 1455});
     platform::FormBuilder input = form.inside(*Frame3);
     const std::array<const char*, 3> names{"optInput(1)", "optInput(2)", "optInput(3)"};
+    // 480 wide, not the design's 375: the digit beside this platform's wider
+    // option mark needs the room, which the frame has.
     for (int i = 0; i < 3; ++i)
         optInput[size_t(i)] =
-            input.option(names[size_t(i)], QString::number(i + 1), {240, 360 + 360 * i, 375, 210});
+            input.option(names[size_t(i)], QString::number(i + 1), {240, 360 + 360 * i, 480, 210});
 
     OKButton = form.button("OKButton", QStringLiteral("OK"), {120, 4920, 1215, 375});
     CancelButton = form.button("CancelButton", QStringLiteral("Reset"), {1440, 4920, 1215, 375});

@@ -33,7 +33,7 @@ QImage inputFrame(int phase, int source) {
         for (int x = 0; x < image.width(); ++x) {
             const int dx = x - 160 - (phase % 40) + 20;
             const int dy = y - 120;
-            const bool ring = ((dx * dx + dy * dy) / 400) % 2 == 0;
+            const bool ring = ((dx * dx + dy * dy) / 1200) % 2 == 0;
             const int ramp = source == 2 ? y * 255 / 239 : x * 255 / 319;
             line[x] = static_cast<uchar>((ramp + (ring ? 48 : 0)) % 256);
         }

@@ -7,6 +7,9 @@
 #include "beam_signal/madder32/frm_beiw_adj.h"
 #include "beam_signal/teasel32/frm_bcx.h"
 #include "beam_signal/vetch32/form1.h"
+#include "manager_tools/sedge/frm_image.h"
+#include "manager_tools/sedge/frm_set_video.h"
+#include "manager_tools/sedge/frm_start.h"
 #include "platform/number_text.h"
 #include "scan_magnification/form2.h"
 #include "service_panels/panels.h"
@@ -254,6 +257,21 @@ private slots:
         test::setText(form, QStringLiteral("lblHor"), comfrey32::correctionText(-10.25f));
         test::setText(form, QStringLiteral("lblVert"), comfrey32::correctionText(-10.25f));
         expectFit(test::textsThatDoNotFit(form));
+    }
+
+    void sedge() {
+        test::WindowFixture f;
+        sedge::frmStart start(f.services());
+        expectFit(test::textsThatDoNotFit(start));
+        sedge::SuiteOverlay overlay;
+        sedge::frmImage image(f.services(), &overlay);
+        test::setText(image, QStringLiteral("lblHT"), QStringLiteral("OFF"));
+        expectFit(test::textsThatDoNotFit(image));
+        image.mnuS_Video_Click();
+        sedge::frmSetVideo& video = *image.videoDialog();
+        for (const char* label : {"lblBrt", "lblCnt", "lblRed", "lblGreen", "lblBlue"})
+            test::setText(video, QString::fromLatin1(label), QStringLiteral("255"));
+        expectFit(test::textsThatDoNotFit(video));
     }
 };
 

@@ -225,6 +225,34 @@ private slots:
         QCOMPARE(dibCount(), before);
     }
 
+    // A click that arrives while an exchange lets window messages run starts
+    // no second one.
+    void exchangesAreNotEnteredTwice() {
+        Fixture f;
+        f.load();
+        f.instrumentHas(grey(640, 480));
+        f.click("cmdGetImage");
+        f.colctl.clearCalls();
+        f.colctl.setHandler("sem_SetDIBHandle", [&](const auto&) {
+            f.click("cmdSetImage");
+            f.click("cmdGetImage");
+            return std::optional<double>(1);
+        });
+        f.click("cmdSetImage");
+        QCOMPARE(f.colctl.callTexts(),
+                 QStringList{"sem_SetDIBHandle(" + f.colctl.calls().at(0).argTexts.at(0) + ")"});
+        QCOMPARE(f.beep.count(), 0);
+        f.colctl.clearCalls();
+        f.colctl.setHandler("sem_GetDIBHandle", [&](const auto&) {
+            f.click("cmdGetImage");
+            f.click("cmdSetImage");
+            return std::optional<double>(0);
+        });
+        f.click("cmdGetImage");
+        QCOMPARE(f.colctl.callTexts(), QStringList{"sem_GetDIBHandle()"});
+        QCOMPARE(f.beep.count(), 1); // the handle 0 only
+    }
+
     void ht_data() {
         QTest::addColumn<int>("on");     // sem_GetHT
         QTest::addColumn<int>("result"); // sem_SetHT; -1 unbound

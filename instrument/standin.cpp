@@ -14,6 +14,7 @@
 #include <csignal>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace halvorn::instrument {
@@ -87,7 +88,39 @@ bool StandIn::start(int timeoutMs) {
     return false;
 }
 
+bool StandIn::attach(int timeoutMs) {
+    error_.clear();
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        QString pid;
+        if (connectControl() && ok(QStringLiteral("pid"), &pid) && pid.toLongLong() > 0) {
+            attachedPid_ = pid.toLongLong();
+            QString text;
+            port_ = ok(QStringLiteral("port"), &text) ? text.toInt() : 0;
+            handle_ = ok(QStringLiteral("handle"), &text) ? text.toInt() : 0;
+            return true;
+        }
+        control_.abort();
+        QThread::msleep(50);
+    }
+    error_ = QStringLiteral("no colmgr32 answered within %1 ms").arg(timeoutMs);
+    return false;
+}
+
 void StandIn::stop() {
+    if (attachedPid_ > 0) {
+        // Not our child: ask it to end and wait until its process is gone.
+        const auto pid = static_cast<pid_t>(attachedPid_);
+        attachedPid_ = 0;
+        if (control_.state() == QLocalSocket::ConnectedState)
+            command(QStringLiteral("quit"), 5000);
+        control_.abort();
+        const QDeadlineTimer deadline(10000);
+        while (::kill(pid, 0) == 0 && !deadline.hasExpired())
+            QThread::msleep(20);
+        if (::kill(pid, 0) == 0)
+            ::kill(pid, SIGKILL);
+    }
     if (process_.state() == QProcess::NotRunning)
         return;
     if (control_.state() == QLocalSocket::ConnectedState)

@@ -44,6 +44,9 @@ public:
     // Starts the manager and waits until it answers; false (see errorString)
     // when it ends or does not answer in time.
     bool start(int timeoutMs = 30000);
+    // Takes over a manager that a program under test started in the same
+    // Windows directory: waits until one answers; stop() then asks it to end.
+    bool attach(int timeoutMs = 30000);
     // Asks the manager to end, and makes sure it does.
     void stop();
     bool isRunning() const { return process_.state() != QProcess::NotRunning; }
@@ -88,6 +91,7 @@ private:
     QLocalSocket control_;
     int port_ = 0;
     int handle_ = 0;
+    qint64 attachedPid_ = 0; // the manager taken over by attach()
     QString error_;
 };
 

@@ -34,8 +34,20 @@ QSize outerSize(const QWidget& window) {
 void moveToCorner(QWidget& window, Corner corner) {
     const QRect available = availableArea(window);
     const QSize frame = outerSize(window);
-    window.move(corner == Corner::TopRight ? topRightCorner(available, frame)
-                                           : bottomRightCorner(available, frame));
+    switch (corner) {
+    case Corner::TopRight:
+        window.move(topRightCorner(available, frame));
+        break;
+    case Corner::BottomRight:
+        window.move(bottomRightCorner(available, frame));
+        break;
+    case Corner::TopLeft:
+        window.move(available.topLeft());
+        break;
+    case Corner::Centre:
+        window.move(centred(available, frame));
+        break;
+    }
 }
 
 QMargins frameMargins(const QWidget& window) {
@@ -197,6 +209,11 @@ QPoint bottomRightCorner(const QRect& available, const QSize& frame) {
 
 QPoint topRightCorner(const QRect& available, const QSize& frame) {
     return {available.x() + available.width() - frame.width(), available.y()};
+}
+
+QPoint centred(const QRect& available, const QSize& frame) {
+    return {available.x() + available.width() / 2 - frame.width() / 2,
+            available.y() + available.height() / 2 - frame.height() / 2};
 }
 
 void placeInCorner(QWidget& window, Corner corner) {

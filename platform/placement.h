@@ -18,13 +18,13 @@ namespace halvorn::platform {
 // window flags stay as they are.
 void makeTopmost(QWidget& window);
 
-enum class Corner { TopRight, BottomRight };
+enum class Corner { TopRight, BottomRight, TopLeft, Centre };
 
 // Moves the window, frame included, into a corner of the available area of its
 // screen: left = screen width - window width, and top = 0 or screen height -
-// window height. Until the window manager has framed the window its frame is
-// not known, so the window's own size stands in for it; the window is placed
-// again at its first show and once more when its frame becomes known, so that
+// window height (TopLeft: 0, 0; Centre: half the space left over on each side). Until the window
+// manager has framed the window its frame is not known, so the window's own size stands in for it;
+// the window is placed again at its first show and once more when its frame becomes known, so that
 // the whole frame ends on the screen. After that it is left where it is.
 void placeInCorner(QWidget& window, Corner corner);
 
@@ -32,6 +32,7 @@ void placeInCorner(QWidget& window, Corner corner);
 // `available`.
 QPoint bottomRightCorner(const QRect& available, const QSize& frame);
 QPoint topRightCorner(const QRect& available, const QSize& frame);
+QPoint centred(const QRect& available, const QSize& frame);
 
 // Twips to pixels at a logical resolution in dots per inch: 15 twips a pixel
 // at 96 DPI. Rounded to the nearest pixel.

@@ -91,12 +91,14 @@ private slots:
         QTest::addColumn<QSize>("frame");
         QTest::addColumn<QPoint>("bottomRight");
         QTest::addColumn<QPoint>("topRight");
-        QTest::newRow("full screen")
-            << QRect(0, 0, 1920, 1080) << QSize(200, 300) << QPoint(1720, 780) << QPoint(1720, 0);
-        QTest::newRow("panel at top and left") << QRect(64, 32, 1856, 1048) << QSize(200, 300)
-                                               << QPoint(1720, 780) << QPoint(1720, 32);
+        QTest::addColumn<QPoint>("centre");
+        QTest::newRow("full screen") << QRect(0, 0, 1920, 1080) << QSize(200, 300)
+                                     << QPoint(1720, 780) << QPoint(1720, 0) << QPoint(860, 390);
+        QTest::newRow("panel at top and left")
+            << QRect(64, 32, 1856, 1048) << QSize(200, 300) << QPoint(1720, 780) << QPoint(1720, 32)
+            << QPoint(892, 406);
         QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024) << QSize(194, 461)
-                                       << QPoint(3006, 563) << QPoint(3006, 0);
+                                       << QPoint(3006, 563) << QPoint(3006, 0) << QPoint(2463, 282);
     }
     void corners() {
         QFETCH(QRect, available);
@@ -105,6 +107,8 @@ private slots:
         QFETCH(QPoint, topRight);
         QCOMPARE(bottomRightCorner(available, frame), bottomRight);
         QCOMPARE(topRightCorner(available, frame), topRight);
+        QFETCH(QPoint, centre);
+        QCOMPARE(centred(available, frame), centre);
     }
 
     void movesAShownWindowIntoTheCorners() {

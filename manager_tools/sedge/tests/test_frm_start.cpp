@@ -1,0 +1,283 @@
+// The manager start window against the fakes: where the manager program is
+// looked for, its start, the wait on sem_CheckInit (with a clock of the
+// test's own), Cancel, and the progress bar.
+#include "link/manager_messages.h"
+#include "manager_tools/sedge/frm_start.h"
+#include "tests/support/window_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace halvorn;
+using sedge::frmStart;
+using Outcome = frmStart::Outcome;
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(frmStart::Outcome)
+
+namespace {
+
+struct Fixture : test::WindowFixture {
+    QTemporaryDir folder;
+    std::chrono::milliseconds now{0};
+    std::unique_ptr<frmStart> form;
+
+    Fixture() {
+        (void)profile.writeString("colctl.ini", "System", "Path", folder.path());
+        form = std::make_unique<frmStart>(services(), [this] { return now; });
+        drive(*form);
+    }
+
+    // Each poll takes `step` of the test's clock and answers `result`.
+    void pollsTake(std::chrono::milliseconds step, int16_t result) {
+        colctl.setHandler("sem_CheckInit", [this, step, result](const auto&) {
+            now += step;
+            return std::optional<double>(result);
+        });
+    }
+};
+
+bool makeFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+} // namespace
+
+class TestFrmStart : public QObject {
+    Q_OBJECT
+private slots:
+    void managerPath_data() {
+        QTest::addColumn<QString>("folder"); // "<tmp>" stands for a scratch folder
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no separator") << "<tmp>" << QStringList{"colmgr32"} << "<tmp>/colmgr32";
+        // The separator is not doubled.
+        QTest::newRow("trailing separator")
+            << "<tmp>/" << QStringList{"colmgr32"} << "<tmp>/colmgr32";
+        QTest::newRow("Windows name")
+            << "<tmp>" << QStringList{"COLMGR32.EXE"} << "<tmp>/COLMGR32.EXE";
+        QTest::newRow("mixed case") << "<tmp>/" << QStringList{"ColMgr32"} << "<tmp>/ColMgr32";
+        QTest::newRow("both names, the plain one wins")
+            << "<tmp>" << QStringList{"colmgr32.exe", "COLMGR32"} << "<tmp>/COLMGR32";
+        QTest::newRow("other files only")
+            << "<tmp>" << QStringList{"colmgr32.ini", "colmgr"} << "<tmp>/colmgr32";
+        QTest::newRow("missing folder")
+            << "<tmp>/nothing" << QStringList{} << "<tmp>/nothing/colmgr32";
+        // Never looked for relative to the current folder.
+        QTest::newRow("relative") << "SEM" << QStringList{} << "";
+        QTest::newRow("Windows default") << "C:\\SEM" << QStringList{} << "";
+        QTest::newRow("empty") << "" << QStringList{} << "";
+    }
+    void managerPath() {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, files);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        for (const QString& file : files)
+            QVERIFY(makeFile(dir.filePath(file)));
+        folder.replace("<tmp>", dir.path());
+        expected.replace("<tmp>", dir.path());
+        QCOMPARE(sedge::managerProgramPath(folder), expected);
+    }
+
+    void startsManagerFromColctlIni_data() {
+        QTest::addColumn<bool>("writePath");
+        QTest::addColumn<bool>("trailing");
+        QTest::newRow("Path") << true << false;
+        QTest::newRow("Path with separator") << true << true;
+        // The default C:\SEM is no folder here: the manager is not found
+        // without anything being started.
+        QTest::newRow("no key") << false << false;
+    }
+    void startsManagerFromColctlIni() {
+        QFETCH(bool, writePath);
+        QFETCH(bool, trailing);
+        Fixture f;
+        QVERIFY(makeFile(f.folder.filePath("COLMGR32.EXE")));
+        if (writePath)
+            QVERIFY(f.profile.writeString("colctl.ini", "System", "Path",
+                                          f.folder.path() + (trailing ? "/" : "")));
+        else {
+            QFile ini(QString::fromStdString(f.profile.path("colctl.ini").string()));
+            QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ini.write("[System]\r\nOther=x\r\n");
+        }
+        f.colctl.queueResults("sem_CheckInit", {2});
+        const Outcome outcome = f.form->Form_Load();
+        if (!writePath) {
+            QCOMPARE(outcome, Outcome::NotFound);
+            QVERIFY(f.programStart.starts.empty());
+            QCOMPARE(f.boxes.texts(), QStringList{"Manager is not Found."});
+            return;
+        }
+        QCOMPARE(outcome, Outcome::Ready);
+        QCOMPARE(f.programStart.starts.size(), size_t(1));
+        const auto& start = f.programStart.starts[0];
+        QCOMPARE(start.program, f.folder.path() + "/COLMGR32.EXE");
+        QVERIFY(start.arguments.isEmpty());
+        QCOMPARE(start.state, platform::WindowState::MinimizedNoFocus);
+    }
+
+    void notFound() {
+        Fixture f;
+        f.programStart.result = {0, QStringLiteral("No such file or directory")};
+        QCOMPARE(f.form->Form_Load(), Outcome::NotFound);
+        QCOMPARE(f.boxes.count(), 1);
+        QCOMPARE(f.boxes.last().text, QStringLiteral("Manager is not Found."));
+        QCOMPARE(f.boxes.last().icon, platform::MessageBox::Critical);
+        QCOMPARE(f.boxes.last().buttons, platform::MessageBox::OkOnly);
+        QVERIFY(f.colctl.callTexts().isEmpty()); // no wait, no library
+        QVERIFY(!f.form->tmrStart.isActive());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void wait_data() {
+        QTest::addColumn<QList<int>>("results"); // sem_CheckInit answers in turn
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<int>("polls");
+        QTest::newRow("ready at once") << QList<int>{2} << Outcome::Ready << 1;
+        QTest::newRow("ready later") << QList<int>{0, 1, 1, 2} << Outcome::Ready << 4;
+        // Above 1 but not 2: a silent end at once.
+        QTest::newRow("3") << QList<int>{1, 3} << Outcome::NotReady << 2;
+        QTest::newRow("negative keeps waiting") << QList<int>{-1, 2} << Outcome::Ready << 2;
+    }
+    void wait() {
+        QFETCH(QList<int>, results);
+        QFETCH(Outcome, outcome);
+        QFETCH(int, polls);
+        Fixture f;
+        f.colctl.setHandler("sem_CheckInit", [&, i = 0](const auto&) mutable {
+            return std::optional<double>(results.at(std::min<int>(i++, results.size() - 1)));
+        });
+        f.colctl.setResult("sem_GetManagerHandle", 70000);
+        QCOMPARE(f.form->Form_Load(), outcome);
+        QCOMPARE(f.colctl.callCount("sem_CheckInit"), polls);
+        QVERIFY(f.boxes.texts().isEmpty());
+        QVERIFY(!f.form->tmrStart.isActive());
+        QVERIFY(!QGuiApplication::overrideCursor() || outcome == Outcome::Ready);
+        if (outcome == Outcome::Ready) {
+            QCOMPARE(f.form->prgStart->value(), 30);
+            QCOMPARE(f.colctl.callTexts().last(), QStringLiteral("sem_GetManagerHandle()"));
+            QCOMPARE(f.form->managerHandle(), 70000); // all 32 bits
+        } else {
+            QCOMPARE(f.colctl.callCount("sem_GetManagerHandle"), 0);
+            QCOMPARE(f.form->managerHandle(), 0);
+        }
+        QVERIFY(f.windowMessages.messages.empty());
+    }
+
+    void waitEndsAfterSixtySeconds_data() {
+        QTest::addColumn<int>("stepSeconds");
+        QTest::addColumn<int>("polls");
+        // 20, 40, 60 (not yet more than 60), 80.
+        QTest::newRow("20 s a poll") << 20 << 4;
+        QTest::newRow("25 s a poll") << 25 << 3;
+        QTest::newRow("61 s at once") << 61 << 1;
+    }
+    void waitEndsAfterSixtySeconds() {
+        QFETCH(int, stepSeconds);
+        QFETCH(int, polls);
+        Fixture f;
+        f.pollsTake(std::chrono::seconds(stepSeconds), 1);
+        QCOMPARE(f.form->Form_Load(), Outcome::NotReady);
+        QCOMPARE(f.colctl.callCount("sem_CheckInit"), polls);
+        QVERIFY(f.boxes.texts().isEmpty());
+        QCOMPARE(f.colctl.callCount("sem_GetManagerHandle"), 0);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void failedCallKeepsWaiting() {
+        Fixture f;
+        // A call that fails answers nothing: it counts as not ready.
+        f.colctl.setHandler("sem_CheckInit", [&](const auto&) {
+            f.now += 30s;
+            return std::optional<double>();
+        });
+        QCOMPARE(f.form->Form_Load(), Outcome::NotReady);
+        QCOMPARE(f.colctl.callCount("sem_CheckInit"), 3);
+    }
+
+    void cancel_data() {
+        QTest::addColumn<int>("handle"); // what sem_GetManagerHandle answers at Cancel
+        QTest::newRow("manager has a window") << 4321;
+        // Never sent to handle 0.
+        QTest::newRow("no window yet") << 0;
+    }
+    void cancel() {
+        QFETCH(int, handle);
+        Fixture f;
+        f.colctl.setResult("sem_GetManagerHandle", handle);
+        // The engineer clicks Cancel between the second and the third poll;
+        // the manager would have been ready at the third.
+        f.colctl.setHandler("sem_CheckInit", [&, i = 0](const auto&) mutable {
+            if (++i == 2)
+                QTimer::singleShot(0, [&] { f.click("cmdCancel"); });
+            return std::optional<double>(i >= 3 ? 2 : 1);
+        });
+        QCOMPARE(f.form->Form_Load(), Outcome::Cancelled);
+        QCOMPARE(f.colctl.callCount("sem_CheckInit"), 2);
+        QCOMPARE(f.colctl.callCount("sem_GetManagerHandle"), 1);
+        QCOMPARE(f.form->managerHandle(), 0); // nothing of the hand-over ran
+        QVERIFY(!f.form->tmrStart.isActive());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(f.boxes.texts().isEmpty());
+        using Message = test::WindowMessagesRecorder::Message;
+        const std::vector<Message> expected =
+            handle ? std::vector<Message>{{handle, link::WM_COLMGR_CONTROL, 2, 0}}
+                   : std::vector<Message>{};
+        QCOMPARE(f.windowMessages.messages.size(), expected.size());
+        QVERIFY(f.windowMessages.messages == expected);
+    }
+
+    void closeButtonCancels() {
+        Fixture f;
+        f.colctl.setHandler("sem_CheckInit", [&](const auto&) {
+            QTimer::singleShot(0, [&] { f.form->close(); });
+            return std::optional<double>(1);
+        });
+        QCOMPARE(f.form->Form_Load(), Outcome::Cancelled);
+        QCOMPARE(f.colctl.callCount("sem_CheckInit"), 1);
+    }
+
+    void cancelOutsideTheWaitDoesNothing() {
+        Fixture f;
+        f.click("cmdCancel");
+        QVERIFY(f.colctl.callTexts().isEmpty());
+        QVERIFY(f.windowMessages.messages.empty());
+    }
+
+    void barFillsInThirtyTicks() {
+        Fixture f;
+        f.form->tmrStart.start();
+        for (int tick = 1; tick <= 30; ++tick) {
+            f.form->tmrStart_Timer();
+            QCOMPARE(f.form->prgStart->value(), tick);
+        }
+        QVERIFY(f.form->tmrStart.isActive());
+        f.form->tmrStart_Timer();
+        QCOMPARE(f.form->prgStart->value(), 30);
+        QVERIFY(!f.form->tmrStart.isActive());
+    }
+
+    void design() {
+        Fixture f;
+        QCOMPARE(f.form->windowTitle(), QStringLiteral("Starting Halvorn SEM"));
+        QCOMPARE(f.text("Label1"), QStringLiteral("Initializing ....."));
+        QCOMPARE(f.text("cmdCancel"), QStringLiteral("Cancel"));
+        QCOMPARE(f.form->prgStart->minimum(), 0);
+        QCOMPARE(f.form->prgStart->maximum(), 30);
+        QCOMPARE(f.form->tmrStart.interval(), 1000);
+        QVERIFY(!f.form->tmrStart.isActive());
+        QVERIFY(!(f.form->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(f.form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+};
+
+QTEST_MAIN(TestFrmStart)
+#include "test_frm_start.moc"

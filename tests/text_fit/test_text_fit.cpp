@@ -356,21 +356,23 @@ private slots:
         for (int i = 1; i <= 8; ++i)
             test::setText(form, QStringLiteral("Text%1").arg(i), QStringLiteral("FF"));
         expectFit(test::textsThatDoNotFit(form));
-        void sedge() {
-            test::WindowFixture f;
-            sedge::frmStart start(f.services());
-            expectFit(test::textsThatDoNotFit(start));
-            sedge::SuiteOverlay overlay;
-            sedge::frmImage image(f.services(), &overlay);
-            test::setText(image, QStringLiteral("lblHT"), QStringLiteral("OFF"));
-            expectFit(test::textsThatDoNotFit(image));
-            image.mnuS_Video_Click();
-            sedge::frmSetVideo& video = *image.videoDialog();
-            for (const char* label : {"lblBrt", "lblCnt", "lblRed", "lblGreen", "lblBlue"})
-                test::setText(video, QString::fromLatin1(label), QStringLiteral("255"));
-            expectFit(test::textsThatDoNotFit(video));
-        }
-    };
+    }
 
-    QTEST_MAIN(TestTextFit)
+    void sedge() {
+        test::WindowFixture f;
+        sedge::frmStart start(f.services());
+        expectFit(test::textsThatDoNotFit(start));
+        sedge::SuiteOverlay overlay;
+        sedge::frmImage image(f.services(), &overlay);
+        test::setText(image, QStringLiteral("lblHT"), QStringLiteral("OFF"));
+        expectFit(test::textsThatDoNotFit(image));
+        image.mnuS_Video_Click();
+        sedge::frmSetVideo& video = *image.videoDialog();
+        for (const char* label : {"lblBrt", "lblCnt", "lblRed", "lblGreen", "lblBlue"})
+            test::setText(video, QString::fromLatin1(label), QStringLiteral("255"));
+        expectFit(test::textsThatDoNotFit(video));
+    }
+};
+
+QTEST_MAIN(TestTextFit)
 #include "test_text_fit.moc"

@@ -54,4 +54,9 @@ void WorkbenchForm::Form_Unload() {
     emit unloaded();
 }
 
+QString tenthsText(int32_t tenths) {
+    // A point only where one is needed, whatever the locale.
+    return QString::number(tenths / 10.0, 'g', 15);
+}
+
 } // namespace halvorn::column_workbench

@@ -71,6 +71,9 @@ private:
     bool destroyOnClose_ = false;
 };
 
+// A value in tenths as decimal text: 475 gives "47.5", 200 gives "20".
+QString tenthsText(int32_t tenths);
+
 // Green text on black, as the windows show instrument values.
 struct WorkbenchLooks {
     static constexpr uint32_t Green = 0x0000FF00;

@@ -6,6 +6,8 @@
 #include "column_workbench/forms/accv_form.h"
 #include "column_workbench/forms/ad_form.h"
 #include "column_workbench/forms/al_form.h"
+#include "column_workbench/forms/cl_form.h"
+#include "column_workbench/forms/ol_form.h"
 #include "column_workbench/forms/z_form.h"
 #include "link/window_services.h"
 

@@ -76,6 +76,12 @@ private slots:
         QTest::newRow("Z") << "cmdZ"
                            << "Z_FORM"
                            << "Z Sensor Adjust ";
+        QTest::newRow("CL") << "cmdCL"
+                            << "CL_FORM"
+                            << "CL Current";
+        QTest::newRow("OL") << "cmdOL"
+                            << "OL_FORM"
+                            << "OL Current";
         QTest::newRow("Gun Aln") << "cmdGunA"
                                  << "AL_FORM"
                                  << "Gun Alignment";

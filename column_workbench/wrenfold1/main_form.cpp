@@ -23,6 +23,10 @@ MAIN_FORM::MAIN_FORM(const link::WindowServices& services, QWidget* parent)
     };
     makers_[CL] = [this] { return new column_workbench::CL_FORM(services_, Receiver::InForm); };
     makers_[OL] = [this] { return new column_workbench::OL_FORM(services_, Receiver::InForm); };
+    makers_[OLWD] = [this] {
+        return new column_workbench::OLWD_FORM(services_, Receiver::InForm, olwdState_);
+    };
+    makers_[OLAxis] = [this] { return new column_workbench::OL_AXIS(services_, Receiver::InForm); };
     makers_[GunA] = [this] { return new column_workbench::AL_FORM(services_, Receiver::InForm); };
     makers_[Accv] = [this] { return new column_workbench::ACCV_FORM(services_, Receiver::InForm); };
     makers_[AutoAD] = [this] {

@@ -7,7 +7,9 @@
 #include "column_workbench/forms/ad_form.h"
 #include "column_workbench/forms/al_form.h"
 #include "column_workbench/forms/cl_form.h"
+#include "column_workbench/forms/ol_axis.h"
 #include "column_workbench/forms/ol_form.h"
+#include "column_workbench/forms/olwd_form.h"
 #include "column_workbench/forms/z_form.h"
 #include "link/window_services.h"
 
@@ -75,6 +77,7 @@ private:
     // The state of each window, kept for the whole run.
     column_workbench::Z_FORM::State zState_;
     column_workbench::AD_FORM::State adState_;
+    column_workbench::OLWD_FORM::State olwdState_;
     std::array<Maker, WindowCount> makers_;
     QPointer<column_workbench::WorkbenchForm> open_;
     Window openKind_ = WindowCount;

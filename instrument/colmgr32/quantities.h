@@ -112,6 +112,7 @@ enum class Q : uint16_t {
     VacuumMode,
     GuiHandle,
     SampleHeight,
+    WDOffset,
     Count
 };
 

@@ -3,6 +3,7 @@
 // behaviour of its own (it would answer 0 for ever).
 #include "instrument/colmgr32/instrument_model.h"
 #include "instrument/colmgr32/quantities.h"
+#include "link/event_code.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,7 +54,6 @@ private slots:
                                              "sem_ClearTextData",
                                              "sem_PresetBeiData",
                                              "sem_PresetGunBias",
-                                             "sem_PresetOLWDOffset",
                                              "sem_SetLarkspurAdjPrdCurAddr",
                                              "sem_SetLarkspurAdjPresetMode",
                                              "sem_SetLvAdjTable",
@@ -86,6 +86,35 @@ private slots:
         Instrument instrument(options, [](int16_t, int32_t) {});
         QCOMPARE(instrument.call(link::ColctlFunction::sem_LoadAfcAlinData, {}).result.i,
                  int64_t(result));
+    }
+
+    // The objective-lens WD preset answers exactly 1, and the working
+    // distance then reads what the Z sensor reads, also after the lens moves.
+    void presetOLWDOffset() {
+        using F = link::ColctlFunction;
+        InstrumentOptions options;
+        options.initTime = std::chrono::milliseconds(0);
+        std::vector<int32_t> wdEvents;
+        Instrument instrument(options, [&](int16_t code, int32_t v) {
+            if (code == link::EV_WD)
+                wdEvents.push_back(v);
+        });
+        const auto call = [&](F f, std::vector<wire::Value> args = {}) {
+            return instrument.call(f, args).result.i;
+        };
+        QVERIFY(instrument.setValue(Q::SampleHeight, 48));
+        QVERIFY(instrument.setValue(Q::ZsensorGain, 153));
+        QVERIFY(instrument.setValue(Q::ZsensorOffset, 128));
+        const int64_t z = instrument.value(Q::Zsensor);
+        QCOMPARE(z, int64_t(48));
+        QVERIFY(call(F::sem_GetWD) != z * 10);
+        QCOMPARE(call(F::sem_PresetOLWDOffset), int64_t(1));
+        QCOMPARE(call(F::sem_GetWD), z * 10);
+        QVERIFY(!wdEvents.empty());
+        QCOMPARE(int64_t(wdEvents.back()), z * 10);
+        const int64_t before = call(F::sem_GetWD);
+        call(F::sem_SetOLCrsRel, {wire::Value::integer(1)});
+        QVERIFY(call(F::sem_GetWD) <= before);
     }
 };
 

@@ -88,6 +88,12 @@ private slots:
         QTest::newRow("Accv") << "cmdAccv"
                               << "ACCV_FORM"
                               << "Acc.v Adust";
+        QTest::newRow("OL WD") << "cmdOLWD"
+                               << "OLWD_FORM"
+                               << "OL _WD ";
+        QTest::newRow("OL Axis") << "cmdOLAxis"
+                                 << "OL_AXIS"
+                                 << "OL Axis";
         QTest::newRow("AUTO A/D") << "cmdAutoAD"
                                   << "AD_FORM"
                                   << "Auto A/D Adjust";

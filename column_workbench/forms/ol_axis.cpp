@@ -6,6 +6,7 @@
 #include "platform/placement.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -20,9 +21,13 @@ constexpr int16_t Accv30kV = 30000;
 
 OL_AXIS::OL_AXIS(const link::WindowServices& services, Receiver receiver)
     : WorkbenchForm(services, receiver) {
-    // Wider than its design (3090) so that the three command words and the
-    // arrows between them fit side by side in the suite's font.
-    platform::setUpForm(*this, "OL_AXIS", QStringLiteral("OL Axis"), 3450, 3165);
+    // The design's small type for every text, and a window wider than its
+    // design (3090) so that the three command words and the arrows between
+    // them fit side by side.
+    platform::setUpForm(*this, "OL_AXIS", QStringLiteral("OL Axis"), 3480, 3165);
+    QFont small = font();
+    small.setPointSize(6);
+    setFont(small);
     buildControls();
     connect(Command1, &QPushButton::clicked, this, [this] { rs485(0x2900, 0x0003); });
     connect(Command2, &QPushButton::clicked, this, [this] { rs485(0x2900, 0x00FA); });
@@ -36,15 +41,15 @@ OL_AXIS::~OL_AXIS() = default;
 void OL_AXIS::buildControls() {
     platform::FormBuilder form(*this);
     // The arrows show the engineer the order of the three commands.
-    Command1 = form.button("Command1", QStringLiteral("2900 0003"), {60, 120, 840, 330});
-    form.label("Label1", QStringLiteral("======>"), {930, 195, 420, 195});
-    Command2 = form.button("Command2", QStringLiteral("2900 00FA"), {1350, 120, 840, 330});
-    form.label("Label2", QStringLiteral("=====>"), {2220, 195, 360, 195});
-    Command3 = form.button("Command3", QStringLiteral("2900 0003"), {2550, 120, 840, 330});
+    Command1 = form.button("Command1", QStringLiteral("2900 0003"), {60, 120, 690, 330});
+    form.label("Label1", QStringLiteral("======>"), {765, 195, 660, 195});
+    Command2 = form.button("Command2", QStringLiteral("2900 00FA"), {1440, 120, 690, 330});
+    form.label("Label2", QStringLiteral("=====>"), {2145, 195, 570, 195});
+    Command3 = form.button("Command3", QStringLiteral("2900 0003"), {2730, 120, 690, 330});
     Command4 = form.button("Command4", QStringLiteral("Lens Reset"), {60, 600, 1200, 360});
-    Command5 = form.button("Command5", QStringLiteral("Wob On/Off"), {2190, 600, 1200, 360});
+    Command5 = form.button("Command5", QStringLiteral("Wob On/Off"), {2220, 600, 1200, 360});
 
-    Frame1 = form.frame("Frame1", QStringLiteral("Memo"), {60, 1080, 3330, 1980});
+    Frame1 = form.frame("Frame1", QStringLiteral("Memo"), {60, 1080, 3360, 1980});
     platform::FormBuilder memo = form.inside(*Frame1);
     Label3 =
         memo.label("Label3", QStringLiteral("1.A Quantity Of Image Shift Afte OL Reset <=0.5um"),

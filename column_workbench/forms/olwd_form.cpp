@@ -16,7 +16,6 @@ namespace halvorn::column_workbench {
 OLWD_FORM::OLWD_FORM(const link::WindowServices& services, Receiver receiver, State& state)
     : WorkbenchForm(services, receiver), state_(state) {
     platform::setUpForm(*this, "OLWD_FORM", QStringLiteral("OL _WD "), 3345, 3960);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     buildControls();
     connect(Command5, &QPushButton::clicked, this, &OLWD_FORM::Command5_Click);
     connect(Command1, &QPushButton::clicked, this, &OLWD_FORM::Command1_Click);
@@ -50,21 +49,24 @@ void OLWD_FORM::buildControls() {
     Frame4 = form.frame("Frame4", QStringLiteral("Contorol"), {60, 1080, 3225, 1470});
     platform::FormBuilder control = form.inside(*Frame4);
     control.label("Label5", QStringLiteral("OL C Up/Dn"), {120, 270, 1080, 225});
-    Text4 = control.textBox("Text4", {1200, 240, 900, 285}, shown);
-    updCrs = control.upDown("updCrs", {2130, 225, 240, 315});
+    Text4 = control.textBox("Text4", {1200, 240, 780, 285}, shown);
+    updCrs = control.upDown("updCrs", {2010, 225, 240, 315});
     control.label("Label6", QStringLiteral("OL F Up/Dn"), {120, 630, 1080, 225});
-    Text5 = control.textBox("Text5", {1200, 600, 900, 285}, shown);
-    updFine = control.upDown("updFine", {2130, 585, 240, 315});
-    Command4 = control.button("Command4", QStringLiteral("Lens Reset"), {2430, 240, 720, 645});
+    Text5 = control.textBox("Text5", {1200, 600, 780, 285}, shown);
+    updFine = control.upDown("updFine", {2010, 585, 240, 315});
+    Command4 = control.button("Command4", QStringLiteral("Lens Reset"), {2310, 240, 870, 645});
     // The steps left to right: preset at 48 mm, confirm at 20 mm and 8 mm.
+    // The arrows in the design's small type, so that the three steps share
+    // one row.
+    const platform::Look arrow{.fontPoints = 6};
     control.label("Label9", QStringLiteral("Preset"), {120, 990, 720, 195});
-    control.label("Label10", QStringLiteral("Confirm"), {1320, 990, 720, 195});
-    control.label("Label11", QStringLiteral("Confirm"), {2430, 990, 720, 195});
-    Command5 = control.button("Command5", QStringLiteral("Z48"), {120, 1170, 600, 270});
-    control.label("Label4", QStringLiteral("======>"), {735, 1215, 570, 195});
-    Command1 = control.button("Command1", QStringLiteral("Z20"), {1320, 1170, 600, 270});
-    control.label("Label7", QStringLiteral("======>"), {1935, 1215, 480, 195});
-    Command2 = control.button("Command2", QStringLiteral("Z8"), {2430, 1170, 600, 270});
+    control.label("Label10", QStringLiteral("Confirm"), {1410, 990, 720, 195});
+    control.label("Label11", QStringLiteral("Confirm"), {2595, 990, 600, 195});
+    Command5 = control.button("Command5", QStringLiteral("Z48"), {120, 1170, 540, 270});
+    control.label("Label4", QStringLiteral("======>"), {690, 1215, 690, 195}, arrow);
+    Command1 = control.button("Command1", QStringLiteral("Z20"), {1410, 1170, 540, 270});
+    control.label("Label7", QStringLiteral("======>"), {1965, 1215, 630, 195}, arrow);
+    Command2 = control.button("Command2", QStringLiteral("Z8"), {2595, 1170, 540, 270});
 
     form.label("Label8", QStringLiteral("Results List"), {60, 2580, 1500, 225});
     List1 =

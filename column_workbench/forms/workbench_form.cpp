@@ -5,12 +5,14 @@
 
 #include <QCloseEvent>
 #include <QListWidget>
+#include <QShowEvent>
 
 namespace halvorn::column_workbench {
 
 WorkbenchForm::WorkbenchForm(const link::WindowServices& services, Receiver receiver)
     : colctl_(services.colctl), beep_(services.beep), messageBox_(services.messageBox),
       semFunc_(services.colctl, services.beep) {
+    fixedSingleBorder(*this);
     if (receiver == Receiver::InForm) {
         inForm_ = new link::FormStatusReceiver(*this, *this, services.messageBox, services.status);
         Winsock1 = inForm_;
@@ -43,6 +45,12 @@ void WorkbenchForm::closeEvent(QCloseEvent* event) {
         deleteLater();
 }
 
+void WorkbenchForm::showEvent(QShowEvent* event) {
+    // The design size is set by now.
+    setFixedSize(size());
+    QWidget::showEvent(event);
+}
+
 void WorkbenchForm::Form_Unload() {
     if (unloaded_)
         return;
@@ -52,6 +60,12 @@ void WorkbenchForm::Form_Unload() {
     if (inForm_)
         inForm_->close();
     emit unloaded();
+}
+
+void fixedSingleBorder(QWidget& window) {
+    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint);
 }
 
 QString tenthsText(int32_t tenths) {

@@ -51,6 +51,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // The window's own close steps.
     virtual void unloadSteps() {}
 
@@ -70,6 +71,9 @@ private:
     bool unloaded_ = false;
     bool destroyOnClose_ = false;
 };
+
+// A window of fixed single border: its design size, no maximise button.
+void fixedSingleBorder(QWidget& window);
 
 // A value in tenths as decimal text: 475 gives "47.5", 200 gives "20".
 QString tenthsText(int32_t tenths);

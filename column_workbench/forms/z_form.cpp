@@ -54,11 +54,11 @@ void Z_FORM::buildControls() {
     Label7 = autoRun.label("Label7",
                            QStringLiteral("  Set               Preset           Confirm        "),
                            {120, 210, 2820, 195}, {.fontPoints = 6});
-    Command1 = autoRun.button("Command1", QStringLiteral("Z20 "), {120, 450, 600, 330});
-    Label6 = autoRun.label("Label6", QStringLiteral("====>"), {750, 510, 420, 195});
-    Command2 = autoRun.button("Command2", QStringLiteral("Z48"), {1200, 450, 600, 330});
-    Label5 = autoRun.label("Label5", QStringLiteral("====>"), {1830, 510, 420, 195});
-    Command3 = autoRun.button("Command3", QStringLiteral("Z20"), {2280, 450, 600, 330});
+    Command1 = autoRun.button("Command1", QStringLiteral("Z20 "), {120, 450, 540, 330});
+    Label6 = autoRun.label("Label6", QStringLiteral("====>"), {675, 510, 630, 195});
+    Command2 = autoRun.button("Command2", QStringLiteral("Z48"), {1320, 450, 540, 330});
+    Label5 = autoRun.label("Label5", QStringLiteral("====>"), {1875, 510, 630, 195});
+    Command3 = autoRun.button("Command3", QStringLiteral("Z20"), {2520, 450, 480, 330});
 
     Frame2 = form.frame("Frame2", QStringLiteral("Manual"), {60, 1980, 3015, 1020});
     platform::FormBuilder manual = form.inside(*Frame2);

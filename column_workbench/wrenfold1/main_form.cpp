@@ -17,6 +17,8 @@ using column_workbench::WorkbenchForm;
 MAIN_FORM::MAIN_FORM(const link::WindowServices& services, QWidget* parent)
     : QWidget(parent), services_(services) {
     platform::setUpForm(*this, "MAIN_FORM", QStringLiteral("WRENFOLD1 ADJUST"), 2550, 4230);
+    column_workbench::fixedSingleBorder(*this);
+    setFixedSize(size());
     buildControls();
     makers_[Z] = [this] {
         return new column_workbench::Z_FORM(services_, Receiver::InForm, zState_);
@@ -44,8 +46,6 @@ MAIN_FORM::MAIN_FORM(const link::WindowServices& services, QWidget* parent)
     }};
     for (const auto& [button, handler] : handlers)
         connect(button, &QPushButton::clicked, this, handler);
-    for (int w = 0; w < WindowCount; ++w)
-        handlers[size_t(w)].first->setEnabled(bool(makers_[size_t(w)]));
 }
 
 MAIN_FORM::~MAIN_FORM() {
@@ -120,8 +120,6 @@ void MAIN_FORM::open(Window kind) {
         return;
     }
     closeOpenWindow();
-    if (!makers_[kind])
-        return;
     WorkbenchForm* window = makers_[kind]();
     window->setDestroyOnClose(true);
     open_ = window;

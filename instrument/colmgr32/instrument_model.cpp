@@ -119,7 +119,7 @@ void Instrument::assignDerived(Q q, int32_t v) {
         return;
     slot = v;
     // The Z sensor and the video A/D output are reported only on request.
-    if ((q == Q::Zsensor && !zsensorReports_) || (q == Q::VideoAD && !videoReports_))
+    if ((q == Q::Zsensor && zsensorReports_ == 0) || (q == Q::VideoAD && videoReports_ == 0))
         return;
     if (const auto code = info(q).event)
         emitEvent(*code, v);

@@ -95,7 +95,8 @@ void Instrument::react(Q q) {
 void Instrument::updateDerived() {
     // Working distance in 0.1 mm: the stronger the objective lens, the shorter.
     const double ol = value(Q::OLCrs) * 16.0 + value(Q::OLFine);
-    assignDerived(Q::WD, std::clamp(static_cast<int32_t>(std::lround(500.0 - ol * 440.0 / 43407.0)),
+    assignDerived(Q::WD, std::clamp(static_cast<int32_t>(std::lround(500.0 - ol * 440.0 / 43407.0)) +
+                                        value(Q::WDOffset),
                                     30, 500));
     // Spot size 0..99 over the condenser-lens scale (0 = lens maximum).
     assignDerived(Q::SpotSize, static_cast<int32_t>(std::lround(value(Q::CL) * 99.0 / 9999.0)));
@@ -118,7 +119,7 @@ void Instrument::assignDerived(Q q, int32_t v) {
         return;
     slot = v;
     // The Z sensor and the video A/D output are reported only on request.
-    if ((q == Q::Zsensor && !zsensorReports_) || (q == Q::VideoAD && !videoReports_))
+    if ((q == Q::Zsensor && zsensorReports_ == 0) || (q == Q::VideoAD && videoReports_ == 0))
         return;
     if (const auto code = info(q).event)
         emitEvent(*code, v);

@@ -157,8 +157,9 @@ private:
 
     std::map<Q, std::unique_ptr<Run>> runs_;
 
-    bool zsensorReports_ = false;
-    bool videoReports_ = false;
+    // Requests not yet stopped: the reports run while any requester wants them.
+    int zsensorReports_ = 0;
+    int videoReports_ = 0;
     int32_t image_ = 0;
 };
 

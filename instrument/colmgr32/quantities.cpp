@@ -119,6 +119,8 @@ constexpr std::array<QuantityInfo, QuantityCount> quantities{{
     // Height of the specimen under the Z sensor in mm: the stand-in has no
     // stage, so a test or an automatic Z-sensor adjustment places it.
     {Q::SampleHeight,       "SampleHeight",        0,      100,    10,     NoEvent,             R, false},
+    // 0.1 mm added to the working distance by the objective-lens WD preset.
+    {Q::WDOffset,           "WDOffset",            -1000,  1000,   0,      NoEvent,             R, false},
 }};
 
 constexpr auto G = Access::Get;

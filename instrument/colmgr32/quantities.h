@@ -113,6 +113,7 @@ enum class Q : uint16_t {
     LvAdjNgStep,
     GuiHandle,
     SampleHeight,
+    WDOffset,
     Count
 };
 

@@ -251,6 +251,9 @@ private slots:
         QTest::newRow("option") << "option" << Place::Anywhere;
         QTest::newRow("linden") << "linden" << Place::Anywhere;
         QTest::newRow("borage") << "borage" << Place::Anywhere;
+        QTest::newRow("nettle32") << "nettle32" << Place::Anywhere;
+        QTest::newRow("betony32") << "betony32" << Place::Anywhere;
+        QTest::newRow("tansy32") << "tansy32" << Place::Anywhere;
     }
     void programs() {
         QFETCH(QString, program);
@@ -298,6 +301,27 @@ private slots:
         });
         checkWindows(QStringLiteral("bracken32-") + item.mid(5), panels, Place::BottomRight);
         QCOMPARE(panels.size(), 1);
+    }
+
+    // The workbench window, then each of its eight windows opened from it,
+    // one at a time beside it.
+    void wrenfold1Windows() {
+        UiDriverClient wrenfold(QStringLiteral("wrenfold1"));
+        QVERIFY2(wrenfold.start(), qPrintable(wrenfold.errorString()));
+        const qint64 pid = wrenfold.process().processId();
+        const QList<ShownWindow> main = settledWindows(pid, Place::Anywhere, anyWindow);
+        checkWindows(QStringLiteral("wrenfold1"), main, Place::Anywhere);
+        QCOMPARE(main.size(), 1);
+        const auto mainId = main.first().id;
+        for (const char* button : {"cmdCL", "cmdOL", "cmdGunA", "cmdAccv", "cmdZ", "cmdAutoAD",
+                                   "cmdOLWD", "cmdOLAxis"}) {
+            QVERIFY(wrenfold.trigger(QString::fromLatin1(button)));
+            const QList<ShownWindow> opened = settledWindows(
+                pid, Place::Anywhere, [&](const ShownWindow& w) { return w.id != mainId; });
+            checkWindows(QStringLiteral("wrenfold1-") + QLatin1String(button + 3), opened,
+                         Place::Anywhere);
+            QCOMPARE(opened.size(), 1);
+        }
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "beam_signal/madder32/frm_beiw_adj.h"
 #include "beam_signal/teasel32/frm_bcx.h"
 #include "beam_signal/vetch32/form1.h"
+#include "column_workbench/wrenfold1/main_form.h"
 #include "link/manager_messages.h"
 #include "manager_tools/mallow32/form1.h"
 #include "manager_tools/sainfoin32/form1.h"
@@ -35,6 +36,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -371,6 +373,79 @@ private slots:
         for (const char* label : {"lblBrt", "lblCnt", "lblRed", "lblGreen", "lblBlue"})
             test::setText(video, QString::fromLatin1(label), QStringLiteral("255"));
         expectFit(test::textsThatDoNotFit(video));
+    }
+
+    void wrenfold1() {
+        using namespace column_workbench;
+        test::WindowFixture f;
+        {
+            wrenfold1::MAIN_FORM form(f.services());
+            test::setText(form, QStringLiteral("txtSemType"), QStringLiteral("KLV-Birch/LV"));
+            expectFit(test::textsThatDoNotFit(form));
+        }
+        {
+            Z_FORM form(f.services(), Receiver::InForm);
+            for (const char* box : {"Text1", "Text2", "Text3", "Text4", "Text5"})
+                test::setText(form, QString::fromLatin1(box), QStringLiteral("-255"));
+            test::setText(form, QStringLiteral("Label10"), QStringLiteral("Adjusting!"));
+            addLines(form,
+                     {"Z Sen=100  Gain=255  Offset=255  NG", "Preset OK    Gain=255  Offset=255"});
+            expectFit(test::textsThatDoNotFit(form));
+        }
+        {
+            AD_FORM form(f.services(), Receiver::InForm);
+            for (const char* box : {"Text1", "Text2", "Text3", "Text4", "Text5"})
+                test::setText(form, QString::fromLatin1(box), QStringLiteral("255"));
+            test::setText(form, QStringLiteral("Label5"), QStringLiteral("Adjusting!"));
+            addLines(form, {"AD=255  Gain=255  Offset=255  NG"});
+            expectFit(test::textsThatDoNotFit(form));
+        }
+        {
+            AL_FORM form(f.services(), Receiver::InForm);
+            test::setText(form, QStringLiteral("Text5"), QStringLiteral("-345.95"));
+            addLines(form, {"AL2 X  Max    (-)283.05--(-)345.95mA",
+                            "AL1 Y  Min    (-)450.0-- (-)550.0mA", "Results      -345.95mA    NG"});
+            expectFit(test::textsThatDoNotFit(form));
+        }
+        {
+            CL_FORM form(f.services(), Receiver::InForm);
+            test::setText(form, QStringLiteral("Text1"), QStringLiteral("30kV"));
+            test::setText(form, QStringLiteral("Text2"), QStringLiteral("99"));
+            test::setText(form, QStringLiteral("Text3"), QStringLiteral("104.04"));
+            addLines(form, {"CL1 Min 30kv    99.96--104.04mA", "CL Max 30kv    539.00--561.00mA",
+                            "Results      104.04mA    NG"});
+            expectFit(test::textsThatDoNotFit(form));
+        }
+        {
+            ACCV_FORM form(f.services(), Receiver::InForm);
+            test::setText(form, QStringLiteral("Text1"), QStringLiteral("30kV"));
+            addLines(form, {"Accv 30kv    29.4kv--30.6kv", "Results    30.256Kv     NG"});
+            expectFit(test::textsThatDoNotFit(form));
+        }
+        {
+            OL_FORM form(f.services(), Receiver::InForm);
+            test::setText(form, QStringLiteral("Text1"), QStringLiteral("30kV"));
+            test::setText(form, QStringLiteral("Text2"), QStringLiteral("100"));
+            test::setText(form, QStringLiteral("Text3"), QStringLiteral("1020.15"));
+            addLines(form, {"OL Max 30kv    980.14--1020.15mA", "OL Min 30kv    372.40--387.60mA",
+                            "Results   1020.15mA     NG"});
+            expectFit(test::textsThatDoNotFit(form));
+        }
+        {
+            OLWD_FORM form(f.services(), Receiver::InForm);
+            test::setText(form, QStringLiteral("Text1"), QStringLiteral("30kV"));
+            test::setText(form, QStringLiteral("Text2"), QStringLiteral("100"));
+            test::setText(form, QStringLiteral("Text3"), QStringLiteral("47.5"));
+            test::setText(form, QStringLiteral("Text4"), QStringLiteral("4095"));
+            test::setText(form, QStringLiteral("Text5"), QStringLiteral("4095"));
+            addLines(form,
+                     {"Z=100     WD=100     SET OK", "Z=48     WD=47.5     NG", "Preset Error"});
+            expectFit(test::textsThatDoNotFit(form));
+        }
+        {
+            OL_AXIS form(f.services(), Receiver::InForm);
+            expectFit(test::textsThatDoNotFit(form));
+        }
     }
 };
 

@@ -5,6 +5,7 @@
 #include "link/dib_files.h"
 
 #include <QImage>
+#include <algorithm>
 
 namespace halvorn::instrument {
 
@@ -29,11 +30,12 @@ QImage testPattern() {
 } // namespace
 
 void Instrument::addDetectors(Handlers& h) {
-    // A report that runs from its request, which sends the present value at
-    // once, until its stop.
-    const auto reports = [this](Q q, bool& on, bool request) -> Handler {
-        return [this, q, &on, request](const Args&) {
-            on = request;
+    // A report that runs from its first request, each of which sends the
+    // present value at once, until as many stops have come: one program's
+    // stop leaves another's reports running.
+    const auto reports = [this](Q q, int& requests, bool request) -> Handler {
+        return [this, q, &requests, request](const Args&) {
+            requests = request ? requests + 1 : std::max(requests - 1, 0);
             if (const auto code = info(q).event; request && code)
                 emitEvent(*code, value(q));
             return done(true);

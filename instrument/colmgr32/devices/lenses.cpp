@@ -80,6 +80,14 @@ void Instrument::addLenses(Handlers& h) {
                  return done(true);
              }},
             {F::sem_OLCLReset, resetHandler({Q::OLCrs, Q::OLFine, Q::CL})},
+            // The working distance from here on reads what the Z sensor
+            // reads, in 0.1 mm.
+            {F::sem_PresetOLWDOffset,
+             [this](const Args&) {
+                 const int32_t offset = value(Q::WDOffset) + value(Q::Zsensor) * 10 - value(Q::WD);
+                 assign(Q::WDOffset, std::clamp(offset, -1000, 1000));
+                 return done(true);
+             }},
             {F::sem_SetStigmaPos, choosePresetCell(stigmaCell_)},
             {F::sem_PresetStigma, storePreset(stigmaCell_, stigmaPresets_, Q::StigX, Q::StigY)},
             {F::sem_ResetStigma, resetHandler({Q::StigX, Q::StigY})},

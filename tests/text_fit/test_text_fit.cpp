@@ -62,6 +62,13 @@ QString widestPanelText(service_panels::design::Show show) {
     return service_panels::showText(show, -32768);
 }
 
+// Result lines as a workbench window appends them.
+void addLines(QWidget& form, const QStringList& lines) {
+    form.findChild<QListWidget*>(QStringLiteral("List1"))->addItems(lines);
+    // A list measures its entries against its viewport, laid out when shown.
+    form.show();
+}
+
 void expectFit(const QStringList& misfits) {
     QVERIFY2(misfits.isEmpty(), qPrintable(u'\n' + misfits.join(u'\n')));
 }

@@ -35,6 +35,15 @@ if [ ! -e "$list" ] || head -n 1 "$list" | grep -qxF "$marker"; then
     } > "$list"
 fi
 
+# sedge starts the manager from the folder that colctl.ini [System] Path names:
+# with no colctl.ini yet, one is written that names the stand-in's folder. An
+# existing file is the engineer's and is left alone.
+windir="${HALVORN_WINDIR:-$HOME/.config/halvorn}"
+mkdir -p "$windir"
+if [ -z "$(find "$windir" -maxdepth 1 -iname colctl.ini -print -quit)" ]; then
+    printf '[System]\r\nPath=%s\r\n' "$bin" > "$windir/colctl.ini"
+fi
+
 # One manager per Windows directory: a second one says so and ends at once.
 "$bin/colmgr32" 2>/dev/null &
 manager=$!

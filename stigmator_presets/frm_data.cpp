@@ -1,8 +1,8 @@
 #include "stigmator_presets/frm_data.h"
 
+#include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
-#include "stigmator_presets/fixed_window.h"
 #include "stigmator_presets/preset_file.h"
 
 #include <QAction>
@@ -52,8 +52,9 @@ QString cellText(int16_t x, int16_t y) {
 
 frmData::frmData(const PresetProfile& profile, const platform::Profile& settings)
     : profile_(profile), settings_(settings) {
-    QWidget* client = setUpFixedWindow(*this, "frmData", QStringLiteral("Preset data"),
-                                       profile_.data.clientWidth, profile_.data.clientHeight);
+    QWidget* client =
+        platform::setUpFixedWindow(*this, "frmData", QStringLiteral("Preset data"),
+                                   profile_.data.clientWidth, profile_.data.clientHeight);
     setAttribute(Qt::WA_DeleteOnClose);
     // Only the preset window's closing ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -78,7 +79,7 @@ frmData::frmData(const PresetProfile& profile, const platform::Profile& settings
 }
 
 void frmData::Form_Load() {
-    placeAtDesign(*this, DesignLeft, DesignTop);
+    platform::placeAtDesign(*this, DesignLeft, DesignTop);
     InitGrid();
     ReadData();
 }

@@ -3,11 +3,11 @@
 #include "link/call_result.h"
 #include "link/manager_messages.h"
 #include "platform/beep.h"
+#include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/message_box.h"
 #include "platform/number_text.h"
 #include "platform/profile.h"
-#include "stigmator_presets/fixed_window.h"
 #include "stigmator_presets/frm_data.h"
 #include "stigmator_presets/preset_file.h"
 
@@ -121,9 +121,9 @@ PresetWindow::PresetWindow(const PresetProfile& profile, const link::WindowServi
       preset_(profile.wds.size() * profile.voltages.size()),
       wdGroup_(new platform::OptionGroup(platform::SelectRun::OnChange, this)),
       accvGroup_(new platform::OptionGroup(platform::SelectRun::OnChange, this)) {
-    QWidget* client =
-        setUpFixedWindow(*this, profile_.windowName, QString::fromLatin1(profile_.caption),
-                         ClientWidth, ClientHeight);
+    QWidget* client = platform::setUpFixedWindow(*this, profile_.windowName,
+                                                 QString::fromLatin1(profile_.caption), ClientWidth,
+                                                 ClientHeight);
     Winsock1.setObjectName(QStringLiteral("Winsock1"));
     buildMenus();
     buildControls(*client);
@@ -238,7 +238,7 @@ void PresetWindow::connectHandlers() {
 
 void PresetWindow::Form_Load() {
     // The window keeps the place of its design.
-    placeAtDesign(*this, DesignLeft, DesignTop);
+    platform::placeAtDesign(*this, DesignLeft, DesignTop);
 
     if (const auto handle = colctl_.sem_GetManagerHandle())
         hWndMgr = static_cast<int16_t>(*handle);

@@ -2,6 +2,7 @@
 
 #include "beam_signal/common/adjuster_support.h"
 #include "platform/beep.h"
+#include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
@@ -45,7 +46,7 @@ const std::array<CorrectionValue, 6> CorrectionValues{{
 Form1::Form1(const link::WindowServices& services, QWidget* parent)
     : QWidget(parent), colctl_(services.colctl), beep_(services.beep) {
     platform::setUpForm(*this, "Form1", QStringLiteral("ACB Correct"), 3015, 1740);
-    beam_signal::removeMaximizeButton(*this);
+    platform::removeMaximizeButton(*this);
     buildControls();
 }
 

@@ -5,6 +5,7 @@
 #include "link/colctl.h"
 #include "link/event_code.h"
 #include "platform/beep.h"
+#include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
 
@@ -33,7 +34,7 @@ FrmExpMrk::FrmExpMrk(const link::WindowServices& services, QWidget* parent)
     : QWidget(parent), Winsock1(services.messageBox, *this, services.status),
       colctl_(services.colctl), beep_(services.beep) {
     platform::setUpForm(*this, "FrmExpMrk", QStringLiteral("EXP Marker"), 2295, 2670);
-    beam_signal::removeMaximizeButton(*this);
+    platform::removeMaximizeButton(*this);
     beam_signal::useBoldFont(*this);
     Winsock1.setObjectName(QStringLiteral("Winsock1"));
     buildControls();

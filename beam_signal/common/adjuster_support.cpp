@@ -24,12 +24,6 @@ QString plainNumberText(double value) {
     return QString::number(value, 'g', 15);
 }
 
-void removeMaximizeButton(QWidget& window) {
-    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint);
-}
-
 void useBoldFont(QWidget& window) {
     QFont font = window.font();
     font.setBold(true);

@@ -37,9 +37,6 @@ int stepWithin(QStringView shown, bool up, int lowest, int highest);
 // ("12.5", "-0.3", "0"; negative zero is "0").
 QString plainNumberText(double value);
 
-// A window without a maximise button; its other buttons stay.
-void removeMaximizeButton(QWidget& window);
-
 // The window's texts in the bold weight of the suite font, as designs in a
 // bold dialog font show them.
 void useBoldFont(QWidget& window);

@@ -4,6 +4,7 @@
 #include "link/colctl.h"
 #include "link/event_code.h"
 #include "platform/beep.h"
+#include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
@@ -46,7 +47,7 @@ frmBCX::frmBCX(const link::WindowServices& services, QWidget* parent)
     : QWidget(parent), Winsock1(services.messageBox, *this, services.status),
       colctl_(services.colctl), beep_(services.beep) {
     platform::setUpForm(*this, "frmBCX", QStringLiteral("BCX Adjust"), DesignWidth, DesignHeight);
-    beam_signal::removeMaximizeButton(*this);
+    platform::removeMaximizeButton(*this);
     beam_signal::useBoldFont(*this);
     Winsock1.setObjectName(QStringLiteral("Winsock1"));
     buildControls();

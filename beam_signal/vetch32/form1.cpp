@@ -3,6 +3,7 @@
 #include "beam_signal/common/adjuster_support.h"
 #include "link/colctl.h"
 #include "platform/beep.h"
+#include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
@@ -41,7 +42,7 @@ QString sizeText(double um) {
 Form1::Form1(const link::WindowServices& services, QWidget* parent)
     : QWidget(parent), colctl_(services.colctl), beep_(services.beep) {
     platform::setUpForm(*this, "Form1", QStringLiteral("CURSOR"), 3975, 2970);
-    beam_signal::removeMaximizeButton(*this);
+    platform::removeMaximizeButton(*this);
     buildControls();
     connectHandlers();
 }

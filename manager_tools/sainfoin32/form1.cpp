@@ -3,6 +3,7 @@
 #include "beam_signal/common/adjuster_support.h"
 #include "link/colctl.h"
 #include "platform/beep.h"
+#include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
 
@@ -60,7 +61,7 @@ std::optional<int16_t> commandWord(int32_t high, int32_t low) {
 Form1::Form1(const link::WindowServices& services, QWidget* parent)
     : QWidget(parent), colctl_(services.colctl), beep_(services.beep) {
     platform::setUpForm(*this, "Form1", QStringLiteral("RS485 COMMAND"), 3600, 1905);
-    beam_signal::removeMaximizeButton(*this);
+    platform::removeMaximizeButton(*this);
     beam_signal::useBoldFont(*this);
     buildControls();
 }

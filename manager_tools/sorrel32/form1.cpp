@@ -1,8 +1,8 @@
 #include "form1.h"
 
+#include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
-#include "stigmator_presets/fixed_window.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -56,15 +56,14 @@ const std::array<QString, 50>& stepNames() {
 
 QWidget* setUpBarelessWindow(QMainWindow& window, const char* name, const QString& caption,
                              int clientWidth, int clientHeight) {
-    QWidget* client =
-        stigmator_presets::setUpFixedWindow(window, name, caption, clientWidth, clientHeight);
+    QWidget* client = platform::setUpFixedWindow(window, name, caption, clientWidth, clientHeight);
     // A tool window is left out of the task bar.
     window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     return client;
 }
 
 void placeAtDesign(QMainWindow& window, int left, int top) {
-    stigmator_presets::placeAtDesign(window, left, top);
+    platform::placeAtDesign(window, left, top);
     // Qt lets a tool window close without ending the program; set after the
     // last change of the window's flags, which resets it.
     window.setAttribute(Qt::WA_QuitOnClose, true);

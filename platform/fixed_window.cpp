@@ -1,4 +1,4 @@
-#include "stigmator_presets/fixed_window.h"
+#include "platform/fixed_window.h"
 
 #include "platform/form_builder.h"
 #include "platform/placement.h"
@@ -7,29 +7,33 @@
 #include <QMenuBar>
 #include <QScreen>
 
-namespace halvorn::stigmator_presets {
+namespace halvorn::platform {
 
-QWidget* setUpFixedWindow(QMainWindow& window, const char* name, const QString& caption,
-                          int clientWidth, int clientHeight) {
-    platform::setUpForm(window, name, caption);
+void removeMaximizeButton(QWidget& window) {
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint);
+}
+
+QWidget* setUpFixedWindow(QMainWindow& window, const char* name, const QString& caption,
+                          int clientWidth, int clientHeight) {
+    setUpForm(window, name, caption);
+    removeMaximizeButton(window);
     auto* client = new QWidget(&window);
     client->setObjectName(QStringLiteral("client"));
     window.setCentralWidget(client);
-    platform::setTwipsSize(*client, clientWidth, clientHeight);
+    setTwipsSize(*client, clientWidth, clientHeight);
     client->setFixedSize(client->size());
     return client;
 }
 
 void placeAtDesign(QMainWindow& window, int left, int top) {
-    platform::makeTopmost(window);
+    makeTopmost(window);
     const QWidget* client = window.centralWidget();
     window.setFixedSize(client->width(), client->height() + window.menuBar()->sizeHint().height());
     if (const QScreen* s = window.screen())
-        window.move(platform::twipsToPixels(left, s->logicalDotsPerInchX()),
-                    platform::twipsToPixels(top, s->logicalDotsPerInchY()));
+        window.move(twipsToPixels(left, s->logicalDotsPerInchX()),
+                    twipsToPixels(top, s->logicalDotsPerInchY()));
 }
 
-} // namespace halvorn::stigmator_presets
+} // namespace halvorn::platform

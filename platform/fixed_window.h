@@ -1,6 +1,6 @@
-// What both windows of the preset programs share of their frame: a fixed
-// single border (moved and minimised, never sized), a menu bar above the
-// design's client area, and the place of the design on the screen.
+// Windows with a fixed single border (moved and minimised, never sized or
+// maximised), and those among them with a menu bar above the design's client
+// area at the design's place on the screen.
 #pragma once
 
 #include <QString>
@@ -8,7 +8,11 @@
 class QMainWindow;
 class QWidget;
 
-namespace halvorn::stigmator_presets {
+namespace halvorn::platform {
+
+// No maximise button: the window keeps its caption, system menu, minimise
+// and close buttons.
+void removeMaximizeButton(QWidget& window);
 
 // Sets the window up as a form with a fixed border, and gives it a client
 // area of the design's size (twips) below its menu bar; returns the client
@@ -20,4 +24,4 @@ QWidget* setUpFixedWindow(QMainWindow& window, const char* name, const QString& 
 // top (twips). Run at load, once the menu bar is complete.
 void placeAtDesign(QMainWindow& window, int left, int top);
 
-} // namespace halvorn::stigmator_presets
+} // namespace halvorn::platform

@@ -27,10 +27,14 @@ QWidget* setUpFixedWindow(QMainWindow& window, const char* name, const QString& 
     return client;
 }
 
-void placeAtDesign(QMainWindow& window, int left, int top) {
-    makeTopmost(window);
+void fixToMenuAndClient(QMainWindow& window) {
     const QWidget* client = window.centralWidget();
     window.setFixedSize(client->width(), client->height() + window.menuBar()->sizeHint().height());
+}
+
+void placeAtDesign(QMainWindow& window, int left, int top) {
+    makeTopmost(window);
+    fixToMenuAndClient(window);
     if (const QScreen* s = window.screen())
         window.move(twipsToPixels(left, s->logicalDotsPerInchX()),
                     twipsToPixels(top, s->logicalDotsPerInchY()));

@@ -20,6 +20,10 @@ void removeMaximizeButton(QWidget& window);
 QWidget* setUpFixedWindow(QMainWindow& window, const char* name, const QString& caption,
                           int clientWidth, int clientHeight);
 
+// Fixes the window's size to its menu bar above its client area. Run once the
+// menu bar is complete.
+void fixToMenuAndClient(QMainWindow& window);
+
 // Topmost, sized to its menu bar and client area, at the design's left and
 // top (twips). Run at load, once the menu bar is complete.
 void placeAtDesign(QMainWindow& window, int left, int top);

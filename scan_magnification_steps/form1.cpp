@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
 #include "platform/profile.h"
@@ -79,8 +80,7 @@ Form1::Form1(const platform::Profile& profile) : profile_(profile) {
 
 void Form1::Form_Load() {
     platform::makeTopmost(*this);
-    const QWidget* client = centralWidget();
-    setFixedSize(client->width(), client->height() + menuBar()->sizeHint().height());
+    platform::fixToMenuAndClient(*this);
     for (size_t g = 0; g < 3; ++g) {
         QTableWidget& grid = *Grid1[g];
         const int columns = g < 2 ? 13 : 5;

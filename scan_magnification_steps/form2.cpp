@@ -4,6 +4,7 @@
 #include "link/colctl.h"
 #include "link/event_code.h"
 #include "platform/beep.h"
+#include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
@@ -316,8 +317,7 @@ void Form2::connectHandlers() {
 
 void Form2::Form_Load() {
     platform::makeTopmost(*this);
-    const QWidget* client = centralWidget();
-    setFixedSize(client->width(), client->height() + menuBar()->sizeHint().height());
+    platform::fixToMenuAndClient(*this);
     platform::placeInCorner(*this, platform::Corner::BottomRight);
 
     JpText = !fontFile_.isEmpty() && QFile::exists(fontFile_) ? 1 : 0;

@@ -34,7 +34,16 @@ function(halvorn_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  set(windir ${CMAKE_CURRENT_BINARY_DIR}/windir-${name})
+  # The Windows directory carries the sockets of the library, the manager and
+  # the window messages, and a socket's path holds at most 107 characters:
+  # the folder stays shallow, also when the build lies deep.
+  set(windir ${CMAKE_BINARY_DIR}/windir/${name})
+  string(LENGTH "${windir}/.run/colmgr32.sock" socketPathLength)
+  if(socketPathLength GREATER 100)
+    string(MD5 buildHash "${CMAKE_BINARY_DIR}")
+    string(SUBSTRING "${buildHash}" 0 12 buildHash)
+    set(windir /tmp/halvorn-tests-${buildHash}/${name})
+  endif()
   set(environment QT_QPA_PLATFORM=offscreen HALVORN_WINDIR=${windir}
                   HALVORN_BIN_DIR=${CMAKE_BINARY_DIR}/bin ${HALVORN_TEST_ENVIRONMENT})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")

@@ -42,9 +42,11 @@ public:
     // instrument reports; a state that cannot be read counts as off.
     void ToggleOLWobbler();
 
-private:
+    // The family's answer to a library result: one beep for a refusal (0) or
+    // a call that could not be made. For a program's own call procedures.
     void beepOnZero(const std::optional<int16_t>& result);
 
+private:
     link::Colctl& colctl_;
     platform::Beep& beep_;
 };

@@ -7,6 +7,7 @@
 #include "beam_signal/madder32/frm_beiw_adj.h"
 #include "beam_signal/teasel32/frm_bcx.h"
 #include "beam_signal/vetch32/form1.h"
+#include "column_workbench/hyssop/swob_form.h"
 #include "column_workbench/wrenfold1/main_form.h"
 #include "link/manager_messages.h"
 #include "manager_tools/mallow32/form1.h"
@@ -451,6 +452,17 @@ private slots:
         }
         {
             OL_AXIS form(f.services(), Receiver::InForm);
+            expectFit(test::textsThatDoNotFit(form));
+        }
+    }
+
+    void hyssop() {
+        test::WindowFixture f;
+        column_workbench::Swob_FORM form(f.services());
+        for (const char* line :
+             {" Error! Please Push Y Stop Bottan.", "Error!  Please Push X Stop Bottan.",
+              "Stig X Wobbler  Running "}) {
+            test::setText(form, QStringLiteral("Text1"), QString::fromLatin1(line));
             expectFit(test::textsThatDoNotFit(form));
         }
     }

@@ -114,9 +114,10 @@ void BIAS_FORM::buildControls() {
         const QByteArray spin = "upd" + QByteArray::number(row + 1);
         startButtons[row] = autoRun.button(
             button.constData(), QString::fromLatin1(Voltages[row].caption), {left, top, 645, 270});
-        targetBoxes[row] = autoRun.textBox(box.constData(), {left + 660, top, 480, 270}, shown);
+        // Wide enough for a stepped half such as 129.5.
+        targetBoxes[row] = autoRun.textBox(box.constData(), {left + 660, top, 540, 270}, shown);
         targetBoxes[row]->setText(QString::fromLatin1(Voltages[row].target));
-        targetSpins[row] = autoRun.upDown(spin.constData(), {left + 1140, top, 240, 270});
+        targetSpins[row] = autoRun.upDown(spin.constData(), {left + 1200, top, 240, 270});
     }
     Command1 = autoRun.button("Command1", QStringLiteral("All"), {3180, 225, 915, 420});
     Command3 = autoRun.button("Command3", QStringLiteral("Stop"), {3180, 720, 915, 420});
@@ -146,8 +147,10 @@ void BIAS_FORM::buildControls() {
 
     Label5 = form.label("Label5", QStringLiteral("Preset Data"), {60, 4290, 1200, 195});
     Label9 = form.label("Label9", QString(), {1320, 4290, 2955, 195});
-    List1 = form.listBox("List1", {60, 4500, 4215, 705},
-                         {.foreColor = WorkbenchLooks::Black, .backColor = 0x0080FF80});
+    // The small type of the design keeps a whole result line across the window.
+    List1 = form.listBox(
+        "List1", {60, 4500, 4215, 705},
+        {.foreColor = WorkbenchLooks::Black, .backColor = 0x0080FF80, .fontPoints = 7});
 }
 
 void BIAS_FORM::Form_Load() {

@@ -254,6 +254,7 @@ private slots:
         QTest::newRow("nettle32") << "nettle32" << Place::Anywhere;
         QTest::newRow("betony32") << "betony32" << Place::Anywhere;
         QTest::newRow("tansy32") << "tansy32" << Place::Anywhere;
+        QTest::newRow("yarrow32") << "yarrow32" << Place::Anywhere;
     }
     void programs() {
         QFETCH(QString, program);

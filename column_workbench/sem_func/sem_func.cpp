@@ -54,6 +54,23 @@ void SemFunc::ToggleOLWobbler() {
     beepOnZero(colctl_.sem_SetOLWobb(state == 0 ? 1 : 0));
 }
 
+void SemFunc::SetGunBiasCrsAbs(int16_t value) {
+    beepOnZero(colctl_.sem_SetGunBiasCrsAbs(value));
+}
+void SemFunc::SetGunBiasFineAbs(int16_t value) {
+    beepOnZero(colctl_.sem_SetGunBiasFineAbs(value));
+}
+void SemFunc::SetGunBiasCrsRel(int16_t step) {
+    beepOnZero(colctl_.sem_SetGunBiasCrsRel(step));
+}
+void SemFunc::SetGunBiasFineRel(int16_t step) {
+    beepOnZero(colctl_.sem_SetGunBiasFineRel(step));
+}
+void SemFunc::PresetGunBias() {
+    if (colctl_.sem_PresetGunBias().value_or(0) == 0)
+        (void)colctl_.sem_PresetGunBias();
+}
+
 uint8_t IsJudgeText(const QString& text) {
     // Whole-text comparisons in code-unit order, as the check has always
     // compared: only texts that sort within a single letter range are refused.
@@ -89,7 +106,7 @@ QString AccvText(int32_t volts) {
     return QStringLiteral("0kV");
 }
 
-std::optional<float> JudgeNumber(const QString& text) {
+std::optional<double> TypedNumber(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
@@ -98,9 +115,16 @@ std::optional<float> JudgeNumber(const QString& text) {
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double value = c.toDouble(trimmed, &ok);
-    if (!ok || !std::isfinite(value) || std::fabs(value) > double(FLT_MAX))
+    if (!ok || !std::isfinite(value))
         return std::nullopt;
-    return static_cast<float>(value);
+    return value;
+}
+
+std::optional<float> JudgeNumber(const QString& text) {
+    const auto value = TypedNumber(text);
+    if (!value || std::fabs(*value) > double(FLT_MAX))
+        return std::nullopt;
+    return static_cast<float>(*value);
 }
 
 bool withinSingle(float value, double low, double high) {

@@ -42,6 +42,14 @@ public:
     // instrument reports; a state that cannot be read counts as off.
     void ToggleOLWobbler();
 
+    // The gun bias program's own procedures: one call each, a beep on 0.
+    void SetGunBiasCrsAbs(int16_t value);
+    void SetGunBiasFineAbs(int16_t value);
+    void SetGunBiasCrsRel(int16_t step);
+    void SetGunBiasFineRel(int16_t step);
+    // Presets the gun bias; a refusal is tried once more, silently.
+    void PresetGunBias();
+
     // The family's answer to a library result: one beep for a refusal (0) or
     // a call that could not be made. For a program's own call procedures.
     void beepOnZero(const std::optional<int16_t>& result);
@@ -61,6 +69,11 @@ uint8_t IsJudgeText(const QString& text);
 // "09kV" (two digits above 9000 V), "5kV", "1.5kV", and "0kV" below 500 V;
 // halves round away from zero.
 QString AccvText(int32_t volts);
+
+// A typed text that is wholly a number, read with "." whatever the locale;
+// blanks around it are allowed. Empty for any other text and for numbers
+// beyond double precision.
+std::optional<double> TypedNumber(const QString& text);
 
 // A judge text that IsJudgeText accepted, as the single-precision number it
 // is judged as, read with "." whatever the locale; blanks around it are

@@ -403,6 +403,13 @@ private slots:
         QTest::newRow("AGB to 60 uA")
             << "sem_StartAGB" << QList<double>{20000, 60} << "" << QStringList{"GunBiasCrs 200"}
             << int(link::EV_AGB) << int(link::EV_LOAD_CURRENT) << 60;
+        // The run switches to its own voltage, which settles before it ends.
+        QTest::newRow("AGB switches the voltage")
+            << "sem_StartAGB" << QList<double>{5000, 60} << "" << QStringList{"Accv 30000"}
+            << int(link::EV_AGB) << int(link::EV_ACCV) << 5000;
+        QTest::newRow("AGB's voltage settles")
+            << "sem_StartAGB" << QList<double>{2500, 50} << "" << QStringList{"Accv 30000"}
+            << int(link::EV_AGB) << int(link::EV_CODE_36) << 0;
         QTest::newRow("Z sensor at 48 mm")
             << "sem_StartZsensorAdj" << QList<double>{48} << "sem_ReqZsensorAD"
             << QStringList{"SampleHeight 10", "ZsensorGain 140"} << int(link::EV_ZSENSOR_ADJ)

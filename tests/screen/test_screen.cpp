@@ -255,6 +255,7 @@ private slots:
         QTest::newRow("betony32") << "betony32" << Place::Anywhere;
         QTest::newRow("tansy32") << "tansy32" << Place::Anywhere;
         QTest::newRow("hyssop") << "hyssop" << Place::Anywhere;
+        QTest::newRow("yarrow32") << "yarrow32" << Place::Anywhere;
     }
     void programs() {
         QFETCH(QString, program);

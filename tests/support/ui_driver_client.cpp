@@ -120,11 +120,19 @@ std::optional<QString> UiDriverClient::text(const QString& name) {
     return ask(QStringLiteral("text ") + name);
 }
 
-std::optional<int> UiDriverClient::value(const QString& name) {
-    const std::optional<QString> answer = ask(QStringLiteral("value ") + name);
+std::optional<int> UiDriverClient::askInt(const QString& line) {
+    const std::optional<QString> answer = ask(line);
     bool good = false;
     const int n = answer ? answer->toInt(&good) : 0;
     return good ? std::optional<int>(n) : std::nullopt;
+}
+
+std::optional<int> UiDriverClient::value(const QString& name) {
+    return askInt(QStringLiteral("value ") + name);
+}
+
+std::optional<int> UiDriverClient::count(const QString& name) {
+    return askInt(QStringLiteral("count ") + name);
 }
 
 std::optional<bool> UiDriverClient::isChecked(const QString& name) {

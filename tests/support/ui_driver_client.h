@@ -52,6 +52,8 @@ public:
 
     std::optional<QString> text(const QString& name);
     std::optional<int> value(const QString& name);
+    // The number of a list's lines.
+    std::optional<int> count(const QString& name);
     std::optional<bool> isChecked(const QString& name);
     std::optional<bool> isEnabled(const QString& name);
     std::optional<bool> isVisible(const QString& name);
@@ -68,6 +70,7 @@ private:
     // The reading after "ok", or nothing.
     std::optional<QString> ask(const QString& line);
     std::optional<bool> askBit(const QString& line);
+    std::optional<int> askInt(const QString& line);
 
     QString program_;
     QStringList arguments_;

@@ -9,6 +9,7 @@
 #include "beam_signal/vetch32/form1.h"
 #include "column_workbench/hyssop/swob_form.h"
 #include "column_workbench/wrenfold1/main_form.h"
+#include "column_workbench/yarrow32/bias_form.h"
 #include "link/manager_messages.h"
 #include "manager_tools/mallow32/form1.h"
 #include "manager_tools/sainfoin32/form1.h"
@@ -465,6 +466,21 @@ private slots:
             test::setText(form, QStringLiteral("Text1"), QString::fromLatin1(line));
             expectFit(test::textsThatDoNotFit(form));
         }
+    }
+
+    void yarrow32() {
+        test::WindowFixture f;
+        column_workbench::BIAS_FORM form(f.services());
+        test::setText(form, QStringLiteral("Text1"), QStringLiteral("2.5kV"));
+        test::setText(form, QStringLiteral("Text2"), QStringLiteral("200"));
+        for (const char* box : {"Text3", "Text4", "Text16", "Text17", "Text18", "Text19"})
+            test::setText(form, QString::fromLatin1(box), QStringLiteral("255"));
+        test::setText(form, QStringLiteral("Text20"), QStringLiteral("AGC Complete!"));
+        for (int box = 5; box <= 15; ++box)
+            test::setText(form, QStringLiteral("Text%1").arg(box), QStringLiteral("129.5"));
+        test::setText(form, QStringLiteral("Label9"), QStringLiteral("Accv Error"));
+        addLines(form, {"Accv=2.5kV   L.C=200uA   Bias C=255   Bias F=255   Stop"});
+        expectFit(test::textsThatDoNotFit(form));
     }
 };
 

@@ -30,6 +30,10 @@ const std::map<QString, Procedure>& procedures() {
         {"SetCLAbsEx", [](SemFunc& s) { s.SetCLAbsEx(9999); }},
         {"SetScanSpeed", [](SemFunc& s) { s.SetScanSpeed(1); }},
         {"SetZsensorGainAbs", [](SemFunc& s) { s.SetZsensorGainAbs(153); }},
+        {"SetGunBiasCrsAbs", [](SemFunc& s) { s.SetGunBiasCrsAbs(255); }},
+        {"SetGunBiasFineAbs", [](SemFunc& s) { s.SetGunBiasFineAbs(0); }},
+        {"SetGunBiasCrsRel", [](SemFunc& s) { s.SetGunBiasCrsRel(-1); }},
+        {"SetGunBiasFineRel", [](SemFunc& s) { s.SetGunBiasFineRel(1); }},
     };
     return table;
 }
@@ -65,6 +69,70 @@ private slots:
                                                   << "sem_SetScanSpeed(1)" << false;
         QTest::newRow("SetZsensorGainAbs") << "SetZsensorGainAbs"
                                            << "sem_SetZsensorGainAbs(153)" << true;
+        QTest::newRow("SetGunBiasCrsAbs") << "SetGunBiasCrsAbs"
+                                          << "sem_SetGunBiasCrsAbs(255)" << true;
+        QTest::newRow("SetGunBiasFineAbs") << "SetGunBiasFineAbs"
+                                           << "sem_SetGunBiasFineAbs(0)" << true;
+        QTest::newRow("SetGunBiasCrsRel") << "SetGunBiasCrsRel"
+                                          << "sem_SetGunBiasCrsRel(-1)" << true;
+        QTest::newRow("SetGunBiasFineRel") << "SetGunBiasFineRel"
+                                           << "sem_SetGunBiasFineRel(1)" << true;
+    }
+
+    // A refused preset is tried once more; neither beeps.
+    void presetGunBias_data() {
+        QTest::addColumn<QList<double>>("results");
+        QTest::addColumn<bool>("unbound");
+        QTest::addColumn<int>("calls");
+        QTest::newRow("done") << QList<double>{1} << false << 1;
+        QTest::newRow("done as 2") << QList<double>{2} << false << 1;
+        QTest::newRow("refused") << QList<double>{0, 0} << false << 2;
+        QTest::newRow("refused, then done") << QList<double>{0, 1} << false << 2;
+        QTest::newRow("cannot be made") << QList<double>{} << true << 2;
+    }
+    void presetGunBias() {
+        QFETCH(QList<double>, results);
+        QFETCH(bool, unbound);
+        QFETCH(int, calls);
+        test::FakeColctl colctl;
+        test::BeepRecorder beep;
+        SemFunc s(colctl, beep);
+        for (const double r : results)
+            colctl.queueResults("sem_PresetGunBias", {r});
+        colctl.setUnbound("sem_PresetGunBias", unbound);
+        s.PresetGunBias();
+        QCOMPARE(colctl.callCount("sem_PresetGunBias"), calls);
+        QCOMPARE(beep.count(), 0);
+    }
+
+    void typedNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isNumber");
+        QTest::addColumn<double>("value");
+        QTest::newRow("whole") << "255" << true << 255.0;
+        QTest::newRow("half") << "129.5" << true << 129.5;
+        QTest::newRow("negative") << "-1" << true << -1.0;
+        QTest::newRow("blanks around") << " 17 " << true << 17.0;
+        QTest::newRow("exponent") << "1e2" << true << 100.0;
+        QTest::newRow("beyond single precision") << "1e300" << true << 1e300;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("blanks") << "  " << false << 0.0;
+        QTest::newRow("letters") << "abc" << false << 0.0;
+        QTest::newRow("number then text") << "12x" << false << 0.0;
+        QTest::newRow("comma") << "1,5" << false << 0.0;
+        QTest::newRow("group separator") << "1,000" << false << 0.0;
+        QTest::newRow("sign alone") << "-" << false << 0.0;
+        QTest::newRow("infinity") << "inf" << false << 0.0;
+        QTest::newRow("not a number") << "nan" << false << 0.0;
+    }
+    void typedNumber() {
+        QFETCH(QString, text);
+        QFETCH(bool, isNumber);
+        QFETCH(double, value);
+        const auto number = sem_func::TypedNumber(text);
+        QCOMPARE(number.has_value(), isNumber);
+        if (isNumber)
+            QCOMPARE(*number, value);
     }
     void oneCall() {
         QFETCH(QString, procedure);

@@ -6,6 +6,7 @@
 //   text <name>          "ok <text>": a box's, label's, button's, menu item's
 //                        or frame's caption, a combo box's current text
 //   value <name>         "ok <n>": a scroll bar's value
+//   count <name>         "ok <n>": the number of a list's lines
 //   checked <name>       "ok 1"/"ok 0": a menu item's or button's check mark
 //   enabled <name>       "ok 1"/"ok 0"
 //   visible <name>       "ok 1"/"ok 0": whether a control or window is shown
@@ -48,6 +49,7 @@ struct Reading {
 const Reading readings[] = {
     {"text", {"currentText", "text", "title", "plainText"}},
     {"value", {"value"}},
+    {"count", {"count"}},
     {"checked", {"checked"}},
     {"enabled", {"enabled"}},
     {"visible", {"visible"}},

@@ -35,9 +35,11 @@ Instrument::Instrument(InstrumentOptions options, EventSink sink, QObject* paren
         QTimer::singleShot(options_.initTime, this, [this] { ready_ = true; });
 
     buildHandlers();
+    startVideoFrames();
 }
 
 Instrument::~Instrument() {
+    stopVideoFrames();
     if (!options_.imageDirectory.empty())
         link::freeDib(image_, options_.imageDirectory);
 }
@@ -95,9 +97,10 @@ void Instrument::react(Q q) {
 void Instrument::updateDerived() {
     // Working distance in 0.1 mm: the stronger the objective lens, the shorter.
     const double ol = value(Q::OLCrs) * 16.0 + value(Q::OLFine);
-    assignDerived(Q::WD, std::clamp(static_cast<int32_t>(std::lround(500.0 - ol * 440.0 / 43407.0)) +
-                                        value(Q::WDOffset),
-                                    30, 500));
+    assignDerived(Q::WD,
+                  std::clamp(static_cast<int32_t>(std::lround(500.0 - ol * 440.0 / 43407.0)) +
+                                 value(Q::WDOffset),
+                             30, 500));
     // Spot size 0..99 over the condenser-lens scale (0 = lens maximum).
     assignDerived(Q::SpotSize, static_cast<int32_t>(std::lround(value(Q::CL) * 99.0 / 9999.0)));
     const double bias = value(Q::GunBiasCrs) * 256.0 + value(Q::GunBiasFine);

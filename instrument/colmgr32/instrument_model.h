@@ -13,6 +13,7 @@
 #include "link/colctl.h"
 #include "quantities.h"
 
+#include <QImage>
 #include <QObject>
 #include <QTimer>
 #include <array>
@@ -38,6 +39,9 @@ struct InstrumentOptions {
     std::filesystem::path windowsDirectory;
     // Where bitmap handles live; empty: bitmaps are not available.
     std::filesystem::path imageDirectory;
+    // Where the video board's stand-in keeps the live frame (the image that
+    // sem_GetDIBHandle gives); empty: no live frames.
+    std::filesystem::path videoFrameFile;
 };
 
 class Instrument : public QObject {
@@ -65,6 +69,9 @@ public:
     // set it): with its events and what follows from it. False for a derived
     // quantity, and for a value outside the range unless the quantity clips.
     bool setValue(Q q, int64_t v);
+
+    // How often the live frame is written anew.
+    static constexpr std::chrono::milliseconds VideoFrameInterval{200};
 
     // The quantities of the scan magnification adjustment data.
     enum ScanMagQuantity { HorGain, HorOffset, VertGain, VertOffset };
@@ -127,6 +134,10 @@ private:
     // Detectors and the image.
     Answer dibHandle();
     Answer setDibHandle(int64_t handle);
+    // The image the instrument holds: the one handed to it, else its own.
+    QImage picture() const;
+    void startVideoFrames();
+    void stopVideoFrames();
 
     InstrumentOptions options_;
     EventSink sink_;
@@ -161,6 +172,7 @@ private:
     int zsensorReports_ = 0;
     int videoReports_ = 0;
     int32_t image_ = 0;
+    QTimer videoTimer_;
 };
 
 } // namespace halvorn::instrument

@@ -6,6 +6,7 @@
 #include "control_server.h"
 #include "instrument_model.h"
 #include "link/dib_files.h"
+#include "link/video_frames.h"
 #include "logging.h"
 #include "manager_window.h"
 #include "platform/single_instance.h"
@@ -118,6 +119,7 @@ int main(int argc, char* argv[]) {
     options.runTime = std::chrono::milliseconds(*runMs);
     options.windowsDirectory = platform::windowsDirectory();
     options.imageDirectory = link::dibDirectory();
+    options.videoFrameFile = link::videoFramePath();
     Instrument instrument(options, [&status](int16_t code, int32_t value) {
         qCInfo(lcColmgrEvents, "event %d value %d", code, value);
         status.sendEvent(code, value);

@@ -7,6 +7,7 @@
 #include "link/dib_files.h"
 #include "link/event_code.h"
 #include "link/status_connection.h"
+#include "link/video_frames.h"
 #include "platform/profile.h"
 #include "platform/window_messages.h"
 #include "status_client.h"
@@ -755,6 +756,31 @@ private slots:
         link::freeDib(oddHandle);
         QCOMPARE(lib_.sem_SetDIBHandle(oddHandle), std::optional<int16_t>(0)); // freed: no image
         QCOMPARE(lib_.sem_GetDIBHandle(), after);
+    }
+
+    // The video board's stand-in: the live frame in the runtime folder, kept
+    // fresh, private, and showing the image the instrument holds.
+    void liveVideoFrameShowsTheInstrumentsImage() {
+        const auto file = link::videoFramePath();
+        QVERIFY(
+            waitUntil([&] { return link::readVideoFrame(file).state == link::VideoFrame::Frame; }));
+        QCOMPARE(link::readVideoFrame(file).image.size(), QSize(320, 240));
+        QCOMPARE(std::filesystem::status(file).permissions(), // the owner's only
+                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+        for (const int level : {200, 35}) {
+            QImage image(640, 480, QImage::Format_Grayscale8);
+            image.fill(level);
+            const int32_t mine = link::storeDib(image);
+            QCOMPARE(lib_.sem_SetDIBHandle(mine), std::optional<int16_t>(1));
+            link::freeDib(mine);
+            QVERIFY2(waitUntil([&] {
+                         const QImage frame = link::readVideoFrame(file).image;
+                         return !frame.isNull() && qGray(frame.pixel(0, 0)) == level &&
+                                qGray(frame.pixel(319, 239)) == level;
+                     }),
+                     qPrintable(QStringLiteral("no frame at %1").arg(level)));
+        }
     }
 
     void testCommandsSetResultAndRefuse() {

@@ -7,6 +7,7 @@
 #include "instrument/standin.h"
 #include "library_calls.h"
 #include "link/colctl.h"
+#include "link/video_frames.h"
 #include "platform/windows_dir.h"
 #include "test_support.h"
 
@@ -380,6 +381,20 @@ private slots:
         StandIn standIn;
         QVERIFY2(standIn.start(), qPrintable(standIn.errorString()));
         QCOMPARE(lib_.sem_GetAccv(), std::optional<int16_t>(30000)); // a fresh instrument
+    }
+
+    // The live frame is there while the manager runs, and goes with it: a
+    // frame left behind would look live to the overlay.
+    void liveVideoFrameGoesWithTheManager() {
+        const auto file = link::videoFramePath();
+        {
+            StandIn standIn;
+            QVERIFY2(standIn.start(), qPrintable(standIn.errorString()));
+            QVERIFY(QTest::qWaitFor(
+                [&] { return link::readVideoFrame(file).state == link::VideoFrame::Frame; },
+                test::WaitMs));
+        }
+        QVERIFY(!std::filesystem::exists(file));
     }
 
     void checkInitAnswers2OnceReady() {

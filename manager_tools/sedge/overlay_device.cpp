@@ -1,5 +1,7 @@
 #include "overlay_device.h"
 
+#include "link/video_frames.h"
+
 #include <QEvent>
 #include <QHash>
 #include <QPainter>
@@ -22,23 +24,14 @@ HandleTable& handles() {
 
 constexpr int DefaultBrightness = 130;
 constexpr int DefaultContrast = 170;
-constexpr QSize InputSize(320, 240);
 
-// The simulated video input: a grey ramp with rings that drift a little from
-// frame to frame, a different ramp per input.
-QImage inputFrame(int phase, int source) {
-    QImage image(InputSize, QImage::Format_Grayscale8);
-    for (int y = 0; y < image.height(); ++y) {
-        uchar* line = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
-            const int dx = x - 160 - (phase % 40) + 20;
-            const int dy = y - 120;
-            const bool ring = ((dx * dx + dy * dy) / 1200) % 2 == 0;
-            const int ramp = source == 2 ? y * 255 / 239 : x * 255 / 319;
-            line[x] = static_cast<uchar>((ramp + (ring ? 48 : 0)) % 256);
-        }
+// Where the live frame is; empty (no signal) when the runtime folder is not usable.
+std::filesystem::path defaultFrameFile() {
+    try {
+        return link::videoFramePath();
+    } catch (const std::exception&) {
+        return {};
     }
-    return image;
 }
 
 } // namespace
@@ -57,8 +50,11 @@ QWidget* videoWindow(int32_t handle) {
     return handles().windows.value(handle);
 }
 
-SuiteOverlay::SuiteOverlay(QObject* parent) : QObject(parent) {
-    frames_.setInterval(100);
+SuiteOverlay::SuiteOverlay(QObject* parent) : SuiteOverlay(defaultFrameFile(), parent) {}
+
+SuiteOverlay::SuiteOverlay(std::filesystem::path frameFile, QObject* parent)
+    : QObject(parent), frameFile_(std::move(frameFile)) {
+    frames_.setInterval(FrameIntervalMs);
     connect(&frames_, &QTimer::timeout, this, &SuiteOverlay::nextFrame);
 }
 
@@ -147,24 +143,33 @@ std::optional<int> SuiteOverlay::setting(const QString& name) const {
 
 void SuiteOverlay::follow() {
     const bool showing = videoOn_ && window_;
-    if (showing && !frames_.isActive())
+    if (showing && !frames_.isActive()) {
         frames_.start();
-    else if (!showing)
+        nextFrame(); // at once, not a frame interval later
+    } else if (!showing) {
         frames_.stop();
+        input_ = {};
+    }
     if (window_)
         window_->update();
 }
 
 void SuiteOverlay::nextFrame() {
-    ++phase_;
+    const link::VideoFrame latest =
+        frameFile_.empty() ? link::VideoFrame{} : link::readVideoFrame(frameFile_);
+    // A frame that cannot be read leaves the last one standing.
+    if (latest.state == link::VideoFrame::Frame)
+        input_ = latest.image.convertToFormat(QImage::Format_Grayscale8);
+    else if (latest.state == link::VideoFrame::NoSignal)
+        input_ = {};
     if (window_)
         window_->update();
 }
 
 QImage SuiteOverlay::frame() const {
-    if (!videoOn_ || !window_)
+    if (!videoOn_ || !window_ || input_.isNull())
         return {};
-    QImage image = inputFrame(phase_, setting(QStringLiteral("SOURCE")).value_or(1));
+    QImage image = input_;
     const int brightness = setting(QStringLiteral("BRIGHTNESS")).value_or(DefaultBrightness);
     const int contrast = setting(QStringLiteral("CONTRAST")).value_or(DefaultContrast);
     for (int y = 0; y < image.height(); ++y) {
@@ -181,7 +186,14 @@ QImage SuiteOverlay::frame() const {
 bool SuiteOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::Paint && videoOn_) {
         QPainter painter(window_);
-        painter.drawImage(window_->rect(), frame());
+        const QImage shown = frame();
+        if (shown.isNull()) {
+            painter.fillRect(window_->rect(), Qt::black);
+            painter.setPen(Qt::gray);
+            painter.drawText(window_->rect(), Qt::AlignCenter, QStringLiteral("No signal"));
+        } else {
+            painter.drawImage(window_->rect(), shown);
+        }
         return true;
     }
     return QObject::eventFilter(watched, event);

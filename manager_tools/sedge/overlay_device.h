@@ -1,8 +1,9 @@
 // The live video overlay, driven by command strings as the Windows multimedia
 // "overlay" device is. The suite's own device: it parses the commands the
-// windows send, keeps a log of them and the settings they make, and shows a
-// simulated video input in the window it is given, with its brightness and
-// contrast applied.
+// windows send, keeps a log of them and the settings they make, and shows the
+// live frame of the video board's stand-in (the stand-in manager writes it to
+// the runtime folder, link/video_frames.h) in the window it is given, with its
+// brightness and contrast applied.
 //
 //   overlay.sendString("open overlay alias ov");
 //   overlay.sendString("window ov handle " + QString::number(videoWindowHandle(*picVideo)));
@@ -18,6 +19,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 class QWidget;
@@ -52,7 +54,9 @@ public:
         NoSuchWindow = 294,   // the handle names no window
     };
 
+    // Reads the live frame from the runtime folder, or from `frameFile`.
     explicit SuiteOverlay(QObject* parent = nullptr);
+    explicit SuiteOverlay(std::filesystem::path frameFile, QObject* parent = nullptr);
     ~SuiteOverlay() override;
 
     int sendString(const QString& command) override;
@@ -67,8 +71,12 @@ public:
     std::optional<int> setting(const QString& name) const;
     QWidget* window() const { return window_; }
 
-    // The picture the device shows now: the input with brightness and
-    // contrast applied; null while the video is off or no window is set.
+    // How often the live frame is read while the video is shown.
+    static constexpr int FrameIntervalMs = 200;
+
+    // The picture the device shows now: the latest live frame with brightness
+    // and contrast applied; null while the video is off, no window is set, or
+    // there is no signal (no frame, or its writer has stopped).
     QImage frame() const;
 
 private:
@@ -83,8 +91,9 @@ private:
     QMap<int, int> adjust_; // setmisc adjust N value M
     bool videoOn_ = false;
     QPointer<QWidget> window_;
+    std::filesystem::path frameFile_;
     QTimer frames_;
-    int phase_ = 0;
+    QImage input_; // the latest frame read; null: no signal
 };
 
 } // namespace halvorn::sedge

@@ -28,10 +28,12 @@ using halvorn::test::UiDriverClient;
 
 namespace {
 
-enum class Place { Anywhere, TopRight, BottomRight };
+enum class Place { Anywhere, TopLeft, TopRight, BottomRight };
 
 const char* placeName(Place place) {
     switch (place) {
+    case Place::TopLeft:
+        return "top left";
     case Place::TopRight:
         return "top right";
     case Place::BottomRight:
@@ -123,6 +125,8 @@ bool inPlace(const QRect& frame, Place place) {
     if (!screen.contains(frame))
         return false;
     switch (place) {
+    case Place::TopLeft:
+        return frame.topLeft() == screen.topLeft();
     case Place::TopRight:
         return frame.topRight() == screen.topRight();
     case Place::BottomRight:
@@ -219,7 +223,12 @@ private slots:
         QVERIFY(
             windir_.write(QStringLiteral("colmgr.ini"),
                           "[OKB]\r\nOKB=ON\r\nPORT=COM2\r\n[STAGE]\r\nSTAGE=ON\r\nPORT=COM3\r\n"));
-        QVERIFY(windir_.write(QStringLiteral("colctl.ini"), "[Option]\r\n"));
+        // sedge starts the manager from the folder named here: the stand-in's.
+        // That second manager gives way to the running one, which answers.
+        QVERIFY(windir_.write(QStringLiteral("colctl.ini"),
+                              "[Option]\r\n[System]\r\nPath=" +
+                                  QFile::encodeName(QFileInfo(StandIn::program()).absolutePath()) +
+                                  "/\r\n"));
         QVERIFY(windir_.write(QStringLiteral("adjust.ini"), "[POWERSYNC]\r\n"));
         QVERIFY(launcherDir_.isValid());
         QVERIFY(writeLauncherList());
@@ -324,6 +333,36 @@ private slots:
                          Place::Anywhere);
             QCOMPARE(opened.size(), 1);
         }
+    }
+
+    // sedge's start window while the instrument is not ready yet; then the
+    // image window at the top left, and the video settings opened from it.
+    void sedgeWindows() {
+        const QString checkInit = QStringLiteral("sem_CheckInit");
+        // Starting (1) until the start window has been looked at.
+        QVERIFY(standIn_->setResult(checkInit, 1));
+        const auto ready = qScopeGuard([&] { standIn_->unset(checkInit); });
+        UiDriverClient sedge(QStringLiteral("sedge"));
+        QVERIFY2(sedge.start(), qPrintable(sedge.errorString()));
+        const qint64 pid = sedge.process().processId();
+        const QList<ShownWindow> start = settledWindows(pid, Place::Anywhere, anyWindow);
+        checkWindows(QStringLiteral("sedge-start"), start, Place::Anywhere);
+        QCOMPARE(start.size(), 1);
+
+        QVERIFY(standIn_->unset(checkInit));
+        const QList<ShownWindow> image = settledWindows(
+            pid, Place::TopLeft, [&](const ShownWindow& w) { return w.id != start.first().id; });
+        checkWindows(QStringLiteral("sedge-image"), image, Place::TopLeft);
+        QCOMPARE(image.size(), 1);
+
+        QVERIFY(sedge.trigger(QStringLiteral("mnuS_Video")));
+        const QList<ShownWindow> video = settledWindows(
+            pid, Place::Anywhere, [&](const ShownWindow& w) { return w.id != image.first().id; });
+        checkWindows(QStringLiteral("sedge-video"), video, Place::Anywhere);
+        QCOMPARE(video.size(), 1);
+
+        QVERIFY(sedge.close(QStringLiteral("frmImage")));
+        QVERIFY(sedge.process().waitForFinished(UiDriverClient::Timeout));
     }
 
 private:

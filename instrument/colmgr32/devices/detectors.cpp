@@ -1,8 +1,9 @@
 // Detectors and the image: the Z-sensor and video A/D reports, which run only
-// between their request and their stop, and the image behind the bitmap
-// handles.
+// between their request and their stop, the image behind the bitmap handles,
+// and the video board's live frame, which shows that same image.
 #include "device_support.h"
 #include "link/dib_files.h"
+#include "link/video_frames.h"
 
 #include <QImage>
 #include <algorithm>
@@ -13,19 +14,25 @@ using namespace device;
 
 namespace {
 
-QImage testPattern() {
-    QImage image(640, 480, QImage::Format_Grayscale8);
-    for (int y = 0; y < image.height(); ++y) {
-        uchar* line = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
-            const int dx = x - 320;
-            const int dy = y - 240;
-            const bool ring = ((dx * dx + dy * dy) / 1600) % 2 == 0;
-            line[x] = static_cast<uchar>((x * 255 / 639 + (ring ? 40 : 0)) % 256);
+// The picture until a program hands the instrument one of its own.
+const QImage& testPattern() {
+    static const QImage pattern = [] {
+        QImage image(640, 480, QImage::Format_Grayscale8);
+        for (int y = 0; y < image.height(); ++y) {
+            uchar* line = image.scanLine(y);
+            for (int x = 0; x < image.width(); ++x) {
+                const int dx = x - 320;
+                const int dy = y - 240;
+                const bool ring = ((dx * dx + dy * dy) / 1600) % 2 == 0;
+                line[x] = static_cast<uchar>((x * 255 / 639 + (ring ? 40 : 0)) % 256);
+            }
         }
-    }
-    return image;
+        return image;
+    }();
+    return pattern;
 }
+
+constexpr QSize LiveFrameSize(320, 240);
 
 } // namespace
 
@@ -51,6 +58,37 @@ void Instrument::addDetectors(Handlers& h) {
                           {F::sem_SetDIBHandle,
                            [this](const Args& a) { return setDibHandle(intArg(a, 0)); }},
                       });
+}
+
+QImage Instrument::picture() const {
+    const QImage held =
+        options_.imageDirectory.empty() ? QImage() : link::loadDib(image_, options_.imageDirectory);
+    return held.isNull() ? testPattern() : held;
+}
+
+void Instrument::startVideoFrames() {
+    if (options_.videoFrameFile.empty())
+        return;
+    const auto publish = [this] {
+        (void)link::writeVideoFrame(
+            picture()
+                .scaled(LiveFrameSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_Grayscale8),
+            options_.videoFrameFile);
+    };
+    videoTimer_.setInterval(VideoFrameInterval);
+    connect(&videoTimer_, &QTimer::timeout, this, publish);
+    videoTimer_.start();
+    publish();
+}
+
+void Instrument::stopVideoFrames() {
+    videoTimer_.stop();
+    // No frame left behind to look live: the overlay shows no signal.
+    if (!options_.videoFrameFile.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(options_.videoFrameFile, ec);
+    }
 }
 
 Answer Instrument::dibHandle() {

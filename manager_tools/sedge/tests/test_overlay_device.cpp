@@ -1,16 +1,55 @@
 // The suite's own overlay device: which command strings it carries out, with
-// which error numbers it refuses the rest, what it keeps, and what it shows.
+// which error numbers it refuses the rest, what it keeps, and what it shows:
+// the live frame file (a small fixture frame here) with brightness and
+// contrast applied, no signal without a frame, the last frame while the file
+// cannot be read.
+#include "link/video_frames.h"
 #include "manager_tools/sedge/overlay_device.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 using namespace halvorn;
 using sedge::SuiteOverlay;
 
+namespace {
+
+// A fixture frame: the left half at `left`, the right half at `right`.
+QImage fixtureFrame(int left, int right) {
+    QImage image(8, 4, QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.scanLine(y)[x] = static_cast<uchar>(x < 4 ? left : right);
+    return image;
+}
+
+// An open overlay showing its video in a window of its own.
+struct Shown {
+    explicit Shown(const std::filesystem::path& frameFile) : overlay(frameFile) {
+        window.resize(320, 240);
+        (void)overlay.sendString("open overlay alias ov");
+        (void)overlay.sendString(
+            QStringLiteral("window ov handle %1").arg(sedge::videoWindowHandle(window)));
+    }
+    SuiteOverlay overlay;
+    QWidget window;
+};
+
+} // namespace
+
 class TestOverlayDevice : public QObject {
     Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::filesystem::path frameFile() const {
+        return dir_.filePath(QStringLiteral("video-frame.bmp")).toStdString();
+    }
+
 private slots:
+    void init() { QFile::remove(QString::fromStdString(frameFile().string())); }
+
     void commands_data() {
         QTest::addColumn<QStringList>("before"); // sent first, results not looked at
         QTest::addColumn<QString>("command");
@@ -45,7 +84,8 @@ private slots:
     }
 
     void keepsSettingsAndShowsVideo() {
-        SuiteOverlay overlay;
+        QVERIFY(link::writeVideoFrame(fixtureFrame(20, 240).scaled(320, 240), frameFile()));
+        SuiteOverlay overlay(frameFile());
         QWidget window;
         window.resize(320, 240);
         const int32_t handle = sedge::videoWindowHandle(window);
@@ -82,6 +122,85 @@ private slots:
         QVERIFY(!overlay.window());
         QVERIFY(overlay.frame().isNull());
         QCOMPARE(overlay.sendString(QStringLiteral("window ov handle %1").arg(handle)), 294);
+    }
+
+    // Each point of the frame: (v - 128) * contrast / 170 + 128 + brightness - 130,
+    // within 0..255; the defaults leave it as it is.
+    void showsTheFrameWithBrightnessAndContrast_data() {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");
+        QTest::newRow("defaults") << QStringList{} << 20 << 240;
+        QTest::newRow("brighter") << QStringList{"set ov BRIGHTNESS 180"} << 70 << 255;
+        QTest::newRow("darker") << QStringList{"set ov BRIGHTNESS 30"} << 0 << 140;
+        QTest::newRow("half the contrast") << QStringList{"set ov CONTRAST 85"} << 74 << 184;
+        QTest::newRow("both") << QStringList{"set ov CONTRAST 85", "set ov BRIGHTNESS 120"} << 64
+                              << 174;
+    }
+    void showsTheFrameWithBrightnessAndContrast() {
+        QFETCH(QStringList, settings);
+        QFETCH(int, left);
+        QFETCH(int, right);
+        QVERIFY(link::writeVideoFrame(fixtureFrame(20, 240), frameFile()));
+        Shown shown(frameFile());
+        for (const QString& command : settings)
+            QCOMPARE(shown.overlay.sendString(command), 0);
+        QCOMPARE(shown.overlay.sendString("set ov video on"), 0);
+        const QImage frame = shown.overlay.frame(); // read as the video goes on
+        QCOMPARE(frame.size(), QSize(8, 4));
+        QCOMPARE(qGray(frame.pixel(0, 0)), left);
+        QCOMPARE(qGray(frame.pixel(7, 3)), right);
+        // What the window shows.
+        shown.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        const QImage grabbed = shown.window.grab().toImage();
+        QCOMPARE(qGray(grabbed.pixel(10, 120)), left);
+        QCOMPARE(qGray(grabbed.pixel(310, 120)), right);
+    }
+
+    // The overlay follows the file: a new frame appears within a few frame
+    // intervals; no frame is no signal; a frame that cannot be read (cut off,
+    // garbled) leaves the last one; an old one (its writer stopped) is no signal.
+    void followsTheFrameFile() {
+        const QString file = QString::fromStdString(frameFile().string());
+        Shown shown(frameFile());
+        QCOMPARE(shown.overlay.sendString("set ov video on"), 0);
+        QVERIFY(shown.overlay.frame().isNull()); // no frame yet: no signal
+        shown.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        QCOMPARE(qGray(shown.window.grab().toImage().pixel(5, 5)), 0); // black
+
+        const auto shows = [&](int value) {
+            return QTest::qWaitFor(
+                [&] {
+                    const QImage f = shown.overlay.frame();
+                    return !f.isNull() && qGray(f.pixel(0, 0)) == value;
+                },
+                5000);
+        };
+        QVERIFY(link::writeVideoFrame(fixtureFrame(50, 50), frameFile()));
+        QVERIFY(shows(50));
+        QVERIFY(link::writeVideoFrame(fixtureFrame(90, 90), frameFile()));
+        QVERIFY(shows(90));
+
+        QFile garbled(file);
+        QVERIFY(garbled.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        garbled.write("BM this is not a picture");
+        garbled.close();
+        QTest::qWait(3 * SuiteOverlay::FrameIntervalMs);
+        QVERIFY(shows(90));
+
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QTest::qWaitFor([&] { return shown.overlay.frame().isNull(); }, 5000));
+
+        QVERIFY(link::writeVideoFrame(fixtureFrame(90, 90), frameFile()));
+        QVERIFY(shows(90));
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                QFileDevice::FileModificationTime));
+        old.close();
+        QVERIFY(QTest::qWaitFor([&] { return shown.overlay.frame().isNull(); }, 5000));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "link/form_status_receiver.h"
 #include "link/status_connection.h"
+#include "platform/fixed_window.h"
 
 #include <QCloseEvent>
 #include <QListWidget>
@@ -12,7 +13,7 @@ namespace halvorn::column_workbench {
 WorkbenchForm::WorkbenchForm(const link::WindowServices& services, Receiver receiver)
     : colctl_(services.colctl), beep_(services.beep), messageBox_(services.messageBox),
       semFunc_(services.colctl, services.beep) {
-    fixedSingleBorder(*this);
+    platform::removeMaximizeButton(*this);
     if (receiver == Receiver::InForm) {
         inForm_ = new link::FormStatusReceiver(*this, *this, services.messageBox, services.status);
         Winsock1 = inForm_;
@@ -60,12 +61,6 @@ void WorkbenchForm::Form_Unload() {
     if (inForm_)
         inForm_->close();
     emit unloaded();
-}
-
-void fixedSingleBorder(QWidget& window) {
-    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint);
 }
 
 QString tenthsText(int32_t tenths) {

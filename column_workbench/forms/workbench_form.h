@@ -72,9 +72,6 @@ private:
     bool destroyOnClose_ = false;
 };
 
-// A window of fixed single border: its design size, no maximise button.
-void fixedSingleBorder(QWidget& window);
-
 // A value in tenths as decimal text: 475 gives "47.5", 200 gives "20".
 QString tenthsText(int32_t tenths);
 

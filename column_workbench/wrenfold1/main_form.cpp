@@ -1,6 +1,7 @@
 #include "main_form.h"
 
 #include "link/colctl.h"
+#include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
 
@@ -17,7 +18,7 @@ using column_workbench::WorkbenchForm;
 MAIN_FORM::MAIN_FORM(const link::WindowServices& services, QWidget* parent)
     : QWidget(parent), services_(services) {
     platform::setUpForm(*this, "MAIN_FORM", QStringLiteral("WRENFOLD1 ADJUST"), 2550, 4230);
-    column_workbench::fixedSingleBorder(*this);
+    platform::removeMaximizeButton(*this);
     setFixedSize(size());
     buildControls();
     makers_[Z] = [this] {

@@ -24,7 +24,7 @@ const QImage& testPattern() {
                 const int dx = x - 320;
                 const int dy = y - 240;
                 const bool ring = ((dx * dx + dy * dy) / 1600) % 2 == 0;
-                line[x] = static_cast<uchar>((x * 255 / 639 + (ring ? 40 : 0)) % 256);
+                line[x] = static_cast<uchar>(std::min(x * 215 / 639 + (ring ? 40 : 0), 255));
             }
         }
         return image;

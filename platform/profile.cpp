@@ -488,4 +488,8 @@ int ProfileReader::readInt(const QString& section, const QString& key, int fallb
     return static_cast<int>(negative ? 0u - n : n);
 }
 
+QString writeFailedText(const QString& path) {
+    return QStringLiteral("%1 could not be written. Its settings were not all saved.").arg(path);
+}
+
 } // namespace halvorn::platform

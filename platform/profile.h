@@ -105,4 +105,8 @@ private:
     mutable QHash<QByteArray, Section> sections_;
 };
 
+// The message after a save, for a settings file (its full path) that could
+// not be written.
+QString writeFailedText(const QString& path);
+
 } // namespace halvorn::platform

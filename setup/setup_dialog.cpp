@@ -109,10 +109,6 @@ void SettingsWriter::write(const QString& file, const QString& section, const QS
     }
 }
 
-QString writeFailedText(const QString& path) {
-    return QStringLiteral("%1 could not be written. Its settings were not all saved.").arg(path);
-}
-
 SetupApp::SetupApp(SetupText text, QString settingsFile, const link::WindowServices& services,
                    DialogRunner runner)
     : text_(std::move(text)), settingsFile_(std::move(settingsFile)), profile_(services.profile),

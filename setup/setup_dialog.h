@@ -159,6 +159,6 @@ private:
 // The messages all three programs share.
 inline constexpr char NotInstalledText[] = "System is not installed.";
 // After the completion message, for each file that could not be written.
-QString writeFailedText(const QString& path);
+using platform::writeFailedText;
 
 } // namespace halvorn::setup

@@ -295,7 +295,7 @@ void frmImage::mnuF_Open_Click() {
 
 void frmImage::mnuS_Video_Click() {
     if (!videoDialog_) {
-        videoDialog_ = new frmSetVideo(profile_, *overlay_, *this);
+        videoDialog_ = new frmSetVideo(profile_, messageBox_, *overlay_, *this);
         connect(videoDialog_, &frmSetVideo::unloaded, this, [this] {
             videoDialog_ = nullptr;
             mnuS_Video->setChecked(false);

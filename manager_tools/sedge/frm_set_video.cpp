@@ -39,9 +39,10 @@ QScrollBar* slider(platform::FormBuilder& form, const char* name, platform::Desi
 
 } // namespace
 
-frmSetVideo::frmSetVideo(platform::Profile& profile, OverlayDevice& overlay, QWidget& imageWindow)
-    : QWidget(&imageWindow, Qt::Tool), profile_(profile), overlay_(overlay),
-      imageWindow_(imageWindow) {
+frmSetVideo::frmSetVideo(platform::Profile& profile, platform::MessageBox& messageBox,
+                         OverlayDevice& overlay, QWidget& imageWindow)
+    : QWidget(&imageWindow, Qt::Tool), profile_(profile), messageBox_(messageBox),
+      overlay_(overlay), imageWindow_(imageWindow) {
     platform::setUpForm(*this, "frmSetVideo", QStringLiteral("Video Adjustments"), 2775, 5400);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -210,8 +211,10 @@ void frmSetVideo::optInput_Click(int index) {
 }
 
 void frmSetVideo::OKButton_Click() {
+    bool saved = true;
     const auto write = [&](const char* key, const QString& value) {
-        (void)profile_.writeString(VideoFile, VideoSection, QString::fromLatin1(key), value);
+        saved =
+            profile_.writeString(VideoFile, VideoSection, QString::fromLatin1(key), value) && saved;
     };
     write("BRIGHTNESS", lblBrt->text());
     write("CONTRAST", lblCnt->text());
@@ -224,6 +227,12 @@ void frmSetVideo::OKButton_Click() {
     write("SOURCE", optInput[2]->isChecked()   ? QStringLiteral("3")
                     : optInput[1]->isChecked() ? QStringLiteral("2")
                                                : QStringLiteral("1"));
+    // The dialog closing is no sign that the settings were kept: say when they
+    // were not (a read-only file, or something that is no file in its place).
+    if (!saved)
+        messageBox_.show(
+            platform::writeFailedText(QString::fromStdString(profile_.path(VideoFile).string())),
+            QStringLiteral("sedge"), platform::MessageBox::OkOnly, platform::MessageBox::Critical);
     close();
 }
 

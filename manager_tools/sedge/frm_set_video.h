@@ -5,6 +5,7 @@
 
 #include "manager_tools/sedge/overlay_device.h"
 #include "platform/controls.h"
+#include "platform/message_box.h"
 #include "platform/profile.h"
 
 #include <QWidget>
@@ -22,7 +23,8 @@ class frmSetVideo : public QWidget {
     Q_OBJECT
 public:
     // Shown beside `imageWindow`; deletes itself when it closes.
-    frmSetVideo(platform::Profile& profile, OverlayDevice& overlay, QWidget& imageWindow);
+    frmSetVideo(platform::Profile& profile, platform::MessageBox& messageBox,
+                OverlayDevice& overlay, QWidget& imageWindow);
     ~frmSetVideo() override;
 
     void Form_Load();
@@ -79,6 +81,7 @@ private:
     void send(const char* name, int value);
 
     platform::Profile& profile_;
+    platform::MessageBox& messageBox_;
     OverlayDevice& overlay_;
     QWidget& imageWindow_;
     platform::OptionGroup* typeGroup_;

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace halvorn;
 using sedge::frmImage;
@@ -174,6 +175,42 @@ private slots:
         f.overlay.clearLog();
         f.image->InitVideo();
         QVERIFY(f.overlay.log().contains("set ov TYPE 0"));
+    }
+
+    // What OK could not store is said, not lost without a word; the dialog
+    // closes all the same and the file stays as it was.
+    void okSaysWhatItCouldNotStore_data() {
+        QTest::addColumn<QString>("inPlace");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("a writable file") << "file" << true;
+        QTest::newRow("a read-only file") << "read-only" << false;
+        QTest::newRow("a folder") << "folder" << false;
+        QTest::newRow("a FIFO") << "fifo" << false;
+    }
+    void okSaysWhatItCouldNotStore() {
+        QFETCH(QString, inPlace);
+        QFETCH(bool, saved);
+        Fixture f("[VIDEO]\r\nBRIGHTNESS=90\r\n");
+        const std::filesystem::path file = f.profile.directory() / "Adjust.ini";
+        if (inPlace == "read-only") {
+            std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+        } else if (inPlace != "file") {
+            std::filesystem::remove(file);
+            QVERIFY(inPlace == "folder" ? std::filesystem::create_directory(file)
+                                        : ::mkfifo(file.c_str(), 0600) == 0);
+        }
+        f.open();
+        f.dialog->hsbBrt->setValue(7);
+        f.click("OKButton");
+        QTRY_VERIFY(!f.image->videoDialog());
+        const QString path = QString::fromStdString(f.profile.path("Adjust.ini").string());
+        QCOMPARE(f.boxes.texts(),
+                 saved ? QStringList{} : QStringList{platform::writeFailedText(path)});
+        if (inPlace == "read-only" || inPlace == "file")
+            QCOMPARE(f.stored("BRIGHTNESS"), saved ? QStringLiteral("7") : QStringLiteral("90"));
+        QCOMPARE(std::filesystem::is_directory(file), inPlace == "folder");
+        QCOMPARE(std::filesystem::is_fifo(file), inPlace == "fifo");
+        std::filesystem::remove(file);
     }
 
     void closeStoresNothing() {

@@ -1,6 +1,7 @@
 #include "profile.h"
 
 #include "file_lock.h"
+#include "regular_file.h"
 
 #include <QFile>
 #include <algorithm>
@@ -186,34 +187,12 @@ std::optional<QByteArray> keyArg(const QString& key) {
     return name;
 }
 
-// The bytes of a regular file; nothing for anything else. Opened without
-// blocking, so that a named pipe without a writer cannot hang the reader.
+// The bytes of a regular file; nothing for anything else.
 std::optional<QByteArray> readAll(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const auto data = readRegularFile(path);
+    if (!data)
         return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray data;
-    data.reserve(st.st_size);
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        data.append(buffer, n);
-    }
-    ::close(fd);
-    return data;
+    return QByteArray(data->data(), static_cast<qsizetype>(data->size()));
 }
 
 bool writeAll(int fd, const QByteArray& data) {

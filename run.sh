@@ -8,41 +8,8 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci
 bin="$PWD/build/ci/bin"
 
-# The launcher's list, in the order of the suite. A list that an engineer
-# wrote is left alone; one that this script wrote is brought up to date.
-programs=(larkspur bracken32 wrenfold1 yarrow32 nettle32 betony32 tansy32 hyssop
-          thistle32 fescue32 madder32 teasel32 vetch32 burdock32 chicory32 comfrey32
-          sorrel32 sedge mallow32 sainfoin32 larkspur4_32 harrow option linden)
-marker="; written by run.sh"
-list="$bin/borage.ini"
-if [ ! -e "$list" ] || head -n 1 "$list" | grep -qxF "$marker"; then
-    built=()
-    for p in "${programs[@]}"; do
-        [ -x "$bin/$p" ] && built+=("$p")
-    done
-    {
-        echo "$marker"
-        echo "[System]"
-        echo "Count=${#built[@]}"
-        echo "[List]"
-        i=1
-        for p in "${built[@]}"; do
-            # Doubled quotes: one pair is taken off the whole value when it is read.
-            echo "Name$i=\"\"$bin/$p\"\""
-            echo "Title$i=$p"
-            i=$((i + 1))
-        done
-    } > "$list"
-fi
-
-# sedge starts the manager from the folder that colctl.ini [System] Path names:
-# with no colctl.ini yet, one is written that names the stand-in's folder. An
-# existing file is the engineer's and is left alone.
-windir="${HALVORN_WINDIR:-$HOME/.config/halvorn}"
-mkdir -p "$windir"
-if [ -z "$(find "$windir" -maxdepth 1 -iname colctl.ini -print -quit)" ]; then
-    printf '[System]\r\nPath=%s\r\n' "$bin" > "$windir/colctl.ini"
-fi
+# The launcher's list, colctl.ini and colmgr.ini, where none was written by hand.
+./scripts/write-settings.sh "$bin"
 
 # One manager per Windows directory: a second one says so and ends at once.
 "$bin/colmgr32" 2>/dev/null &

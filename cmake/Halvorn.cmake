@@ -19,8 +19,8 @@ endif()
 # halvorn_add_test(<name> SOURCES ... [LIBS ...] [ARGS ...] [RESOURCE_LOCK <lock>]
 #                  [TIMEOUT <s>] [LAUNCHER <command>])
 # A Qt Test executable registered with CTest. Every test runs on the offscreen
-# platform with a Windows directory of its own, so no test ever touches the
-# engineer's real settings. With LAUNCHER the test runs as
+# platform with a Windows directory it makes itself, so no test ever touches the
+# engineer's real settings, also when run by hand. With LAUNCHER the test runs as
 # `<command> <test program> <args>`.
 function(halvorn_add_test name)
   cmake_parse_arguments(T "" "RESOURCE_LOCK;TIMEOUT;LAUNCHER" "SOURCES;LIBS;ARGS" ${ARGN})
@@ -34,18 +34,10 @@ function(halvorn_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  # The Windows directory carries the sockets of the library, the manager and
-  # the window messages, and a socket's path holds at most 107 characters:
-  # the folder stays shallow, also when the build lies deep.
-  set(windir ${CMAKE_BINARY_DIR}/windir/${name})
-  string(LENGTH "${windir}/.run/colmgr32.sock" socketPathLength)
-  if(socketPathLength GREATER 100)
-    string(MD5 buildHash "${CMAKE_BINARY_DIR}")
-    string(SUBSTRING "${buildHash}" 0 12 buildHash)
-    set(windir /tmp/halvorn-tests-${buildHash}/${name})
-  endif()
-  set(environment QT_QPA_PLATFORM=offscreen HALVORN_WINDIR=${windir}
-                  HALVORN_BIN_DIR=${CMAKE_BINARY_DIR}/bin ${HALVORN_TEST_ENVIRONMENT})
+  # Each test makes its own Windows directory before main (own_windir.h).
+  target_link_libraries(${name} PRIVATE halvorn_test_windir)
+  set(environment QT_QPA_PLATFORM=offscreen HALVORN_BIN_DIR=${CMAKE_BINARY_DIR}/bin
+                  ${HALVORN_TEST_ENVIRONMENT})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
   if(T_RESOURCE_LOCK)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})

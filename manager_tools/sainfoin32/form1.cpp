@@ -38,8 +38,9 @@ std::optional<int32_t> byteValue(QStringView text) {
         if (c == u' ' || c == u'\t' || c == u'\n')
             continue;
         const int d = hexDigit(c);
+        // A box with anything else in it was not typed as a byte.
         if (d < 0)
-            break;
+            return std::nullopt;
         if (++digits > MaxDigits)
             return std::nullopt;
         value = value * 16 + uint32_t(d);

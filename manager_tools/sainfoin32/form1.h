@@ -19,10 +19,12 @@ class QRadioButton;
 
 namespace halvorn::sainfoin32 {
 
-// A byte box's value: the hexadecimal digits at the start of the text (blanks,
-// tabs and line feeds ignored), up to four read as a signed 16-bit number
-// ("FFFF" -1), five to eight as a 32-bit one; no digit gives 0. Empty when the
-// box holds more than eight digits: no width takes them.
+// A byte box's value: its hexadecimal digits (blanks, tabs and line feeds
+// ignored), up to four read as a signed 16-bit number ("FFFF" -1), five to
+// eight as a 32-bit one; an empty box gives 0. Empty when the box holds more
+// than eight digits, which no width takes, or any other character ("ZZ",
+// "1G"): sending 0 or the digits before it would put a command nobody typed
+// on the bus.
 std::optional<int32_t> byteValue(QStringView text);
 
 // The word of two bytes, high first, as the 16-bit argument with the same

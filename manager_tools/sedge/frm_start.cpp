@@ -8,10 +8,14 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace halvorn::sedge {
 
@@ -47,6 +51,54 @@ QString managerProgramPath(const QString& folder) {
         return std::pair(a.size(), a) < std::pair(b.size(), b);
     });
     return base + (found.isEmpty() ? ProgramNames[0] : found.front());
+}
+
+namespace {
+
+bool ownerTrusted(const struct stat& st) {
+    return st.st_uid == getuid() || st.st_uid == 0;
+}
+
+bool othersMayWrite(const struct stat& st) {
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// Every entry from the root down to `file`: owned by us or root, and the file
+// and the folder holding it writable by nobody else. A folder above may be
+// writable by all when it is sticky (/tmp): nobody can rename another's entry
+// there. A symbolic link counts by its owner; where it leads is checked on the
+// resolved path.
+bool trustedChain(const std::filesystem::path& file) {
+    std::filesystem::path entry;
+    const std::filesystem::path folder = file.parent_path();
+    for (const auto& part : file) {
+        entry /= part;
+        struct stat st {};
+        if (lstat(entry.c_str(), &st) != 0 || !ownerTrusted(st))
+            return false;
+        if (S_ISLNK(st.st_mode))
+            continue;
+        if (entry == file) {
+            if (!S_ISREG(st.st_mode) || othersMayWrite(st))
+                return false;
+        } else if (!S_ISDIR(st.st_mode) ||
+                   (othersMayWrite(st) && (entry == folder || !(st.st_mode & S_ISVTX)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool isTrustedProgram(const QString& program) {
+    if (!QDir::isAbsolutePath(program))
+        return false;
+    const std::filesystem::path named =
+        std::filesystem::path(QFile::encodeName(program).toStdString()).lexically_normal();
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::canonical(named, ec);
+    return !ec && trustedChain(named) && trustedChain(resolved);
 }
 
 frmStart::frmStart(const link::WindowServices& services, Clock clock, QWidget* parent)
@@ -101,9 +153,12 @@ frmStart::Outcome frmStart::Form_Load() {
                             QStringLiteral("Path"), QStringLiteral("C:\\SEM"));
     const QString program = managerProgramPath(folder.left(255));
     // Started directly, with no arguments: nothing in Path can run a command.
+    // A program that another user could have put or changed there is not the
+    // manager: it would run with the engineer's rights.
     const platform::StartResult started =
-        program.isEmpty() ? platform::StartResult{}
-                          : startProgram_(program, {}, platform::WindowState::MinimizedNoFocus);
+        program.isEmpty() || !isTrustedProgram(program)
+            ? platform::StartResult{}
+            : startProgram_(program, {}, platform::WindowState::MinimizedNoFocus);
     if (!started) {
         tmrStart.stop();
         restorePointer();

@@ -27,6 +27,13 @@ namespace halvorn::sedge {
 // never looked for relative to the current folder.
 QString managerProgramPath(const QString& folder);
 
+// Whether the program file may be run as the manager: it, the folder that
+// holds it and every folder above, as named and with links resolved, belong
+// to the current user or root; no other user may write the file or its
+// folder, nor a folder above unless it is sticky (/tmp). A missing file, or
+// one that is not a regular file, is not.
+bool isTrustedProgram(const QString& program);
+
 class frmStart : public QWidget {
     Q_OBJECT
 public:

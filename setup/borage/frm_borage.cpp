@@ -46,17 +46,22 @@ QPixmap iconOf(const QString& program) {
 
 ProgramToolbar::ProgramToolbar(QWidget* parent) : QWidget(parent) {}
 
-QToolButton* ProgramToolbar::addButton(const QPixmap& image, const QString& title, int entry) {
+QToolButton* ProgramToolbar::addButton(const QPixmap& image, const QString& title,
+                                       const QString& program, int entry) {
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("Button%1").arg(entry));
     button->setProperty("entry", entry);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Title beside the picture: a row of short buttons, so that many fit in
+    // few rows.
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
     button->setIcon(QIcon(image));
     button->setIconSize(image.size());
-    // The title on the button and as its tip.
+    // The title on the button and in its tip, with the program it starts
+    // when the title does not name it.
     button->setText(title);
-    button->setToolTip(button->text());
+    button->setToolTip(title == program ? button->text()
+                                        : QStringLiteral("%1 (%2)").arg(button->text(), program));
     connect(button, &QToolButton::clicked, this, [this, button] { emit buttonClicked(button); });
     buttons_.push_back(button);
     // Measured with the style and font it will be shown with.
@@ -176,24 +181,62 @@ bool frmBorage::Form_Load() {
             imgIcon->setPixmap(imgDef->pixmap());
         }
         iltAdjust.append(imgIcon->pixmap().scaled(ImageSize, ImageSize));
-        tlbAdjust->addButton(iltAdjust.back(), title, i);
+        tlbAdjust->addButton(iltAdjust.back(), title,
+                             QFileInfo(platform::splitCommandLine(name).program).fileName(), i);
         added = true;
     }
     if (!added)
         return loadFailed(QStringLiteral("Error"));
 
-    // One row of every button, as far as the screen allows; the toolbar's height.
+    // One row of every button, as far as its room allows; the toolbar's height.
     resize(fullWidth(), heightFor(fullWidth()));
     tlbAdjust->setGeometry(0, 0, width(), tlbAdjust->heightForWidth(width()));
-    platform::placeInCorner(*this, platform::Corner::TopRight);
+    placeAtTop();
     return true;
 }
 
 // The buttons shown, not the entries listed: a list of many entries but few
-// programs must not make a window wider than the screen, out of reach.
+// programs must not make a window wider than its room, out of reach. As many
+// whole buttons as the room takes, at least one, as far as the screen allows.
 int frmBorage::fullWidth() const {
-    return std::min(tlbAdjust->buttonSize().width() * tlbAdjust->buttonCount(),
-                    screenRoom().width());
+    const int button = tlbAdjust->buttonSize().width();
+    if (button <= 0)
+        return 0;
+    const int perRow = std::clamp(roomWidth() / button, 1, std::max(1, tlbAdjust->buttonCount()));
+    return std::min(button * perRow, screenRoom().width());
+}
+
+namespace {
+
+// The suite's windows that place themselves in the top corners: sedge's image
+// window at the top left and bracken32's menu at the top right, their design
+// widths in twips. The launcher keeps clear of both, so that it covers
+// neither and none of its buttons lies under them.
+constexpr int TopLeftWindowWidth = 5220;
+constexpr int TopRightWindowWidth = 2955;
+
+} // namespace
+
+int frmBorage::cornerWindowWidth(int twips) const {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const qreal dpi = shown ? shown->logicalDotsPerInchX() : 96;
+    // Framed as this window is, by the same window manager.
+    return platform::twipsToPixels(twips, dpi) + frameGeometry().width() - width();
+}
+
+int frmBorage::roomWidth() const {
+    return screenRoom().width() - cornerWindowWidth(TopLeftWindowWidth) -
+           cornerWindowWidth(TopRightWindowWidth);
+}
+
+void frmBorage::placeAtTop() {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    const QRect available = shown->availableGeometry();
+    const QPoint corner = platform::topRightCorner(available, frameGeometry().size());
+    move(std::max(available.left(), corner.x() - cornerWindowWidth(TopRightWindowWidth)),
+         corner.y());
 }
 
 int frmBorage::heightFor(int width) const {
@@ -213,18 +256,29 @@ void frmBorage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     tlbAdjust->setGeometry(0, 0, width(), tlbAdjust->heightForWidth(width()));
     Form_Resize();
+    fitOnceFramed();
 }
 
 void frmBorage::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    // The window system's frame is known only once the window is shown (its
-    // arrival moves the window): the window is then fitted and placed again,
-    // frame included, so that a window as large as the screen stays on it.
+    fitOnceFramed();
+}
+
+void frmBorage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fitOnceFramed();
+}
+
+void frmBorage::fitOnceFramed() {
+    // The window system's frame is known only once the window is shown (at
+    // the show, or when its arrival moves or sizes the window): the window is
+    // then fitted and placed again, frame included, so that it stays between
+    // the corner windows and on the screen.
     if (placedWithFrame_ || !isVisible() || frameGeometry().size() == size())
         return;
     placedWithFrame_ = true;
     Form_Resize();
-    platform::placeInCorner(*this, platform::Corner::TopRight);
+    placeAtTop();
 }
 
 void frmBorage::Form_Resize() {

@@ -24,7 +24,9 @@ public:
     explicit ProgramToolbar(QWidget* parent = nullptr);
 
     // Adds a button at the end; `entry` is the list entry it starts.
-    QToolButton* addButton(const QPixmap& image, const QString& title, int entry);
+    // `program`, the file name of what it starts, goes into its tip.
+    QToolButton* addButton(const QPixmap& image, const QString& title, const QString& program,
+                           int entry);
 
     int buttonCount() const { return int(buttons_.size()); }
     // The buttons numbered from 1, in the order they were added.
@@ -73,11 +75,12 @@ public:
     QLabel* imgDef;           // the picture of a program without an icon
 
     // The size of the pictures of the buttons.
-    static constexpr int ImageSize = 32;
+    static constexpr int ImageSize = 16;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Width of one row of every button, and height of the window with the
@@ -86,6 +89,16 @@ private:
     int heightFor(int width) const;
     // The most the window's inside may take of its screen's available area.
     QSize screenRoom() const;
+    // The width the inside may take between the windows of the top corners.
+    int roomWidth() const;
+    // A corner window's outer width in pixels, from its design width.
+    int cornerWindowWidth(int twips) const;
+    // At the top of the screen, its right edge against the top-right window's
+    // place.
+    void placeAtTop();
+    // Fits and places the window again, once, when its frame first becomes
+    // known.
+    void fitOnceFramed();
     // False, and the window closed, after the error's message.
     bool loadFailed(const QString& text);
 

@@ -1,5 +1,6 @@
 // borage: buttons from borage.ini, the window's size and corner, and the
 // start of a clicked button's program.
+#include "platform/placement.h"
 #include "setup/borage/frm_borage.h"
 #include "tests/support/window_fixture.h"
 
@@ -21,7 +22,8 @@ private slots:
     void load();
     void listThatIsNoFile();
     void pictures();
-    void placedTopRight();
+    void placedBetweenTheCornerWindows_data();
+    void placedBetweenTheCornerWindows();
     void manyButtonsStayOnScreen();
     void resize_data();
     void resize();
@@ -145,8 +147,10 @@ void TestBorage::load() {
     QCOMPARE(launcher.form->Form_Load(), loaded);
     QCOMPARE(launcher.titles(), titles);
     QCOMPARE(launcher.entries(), entries);
+    // The tip names the program too: /opt/a is "a".
     for (int i = 1; i <= launcher.form->tlbAdjust->buttonCount(); ++i)
-        QCOMPARE(launcher.form->tlbAdjust->button(i)->toolTip(), titles[i - 1]);
+        QCOMPARE(launcher.form->tlbAdjust->button(i)->toolTip(),
+                 QStringLiteral("%1 (%2)").arg(titles[i - 1], QChar(u'a' + entries[i - 1] - 1)));
     QCOMPARE(launcher.boxes.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
     if (!message.isEmpty())
         QCOMPARE(launcher.boxes.last().title, QStringLiteral("borage"));
@@ -197,20 +201,54 @@ void TestBorage::pictures() {
     QCOMPARE(launcher.form->iltAdjust.size(), 3);
 }
 
-void TestBorage::placedTopRight() {
-    Launcher launcher("[List]\r\nName1=/opt/a\r\n");
+// At the top of the screen between the places of the windows of the top
+// corners (sedge's image window 5220 twips wide at the left, bracken32's menu
+// 2955 at the right), framed as the launcher is: a list as long as the
+// suite's wraps into rows there, every button inside the window.
+void TestBorage::placedBetweenTheCornerWindows_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("one program") << 1;
+    QTest::newRow("the suite's 24") << 24;
+}
+
+void TestBorage::placedBetweenTheCornerWindows() {
+    QFETCH(int, count);
+    QByteArray list = "[System]\r\nCount=" + QByteArray::number(count) + "\r\n[List]\r\n";
+    for (int i = 1; i <= count; ++i)
+        list += "Name" + QByteArray::number(i) + "=/opt/p" + QByteArray::number(i) + "\r\nTitle" +
+                QByteArray::number(i) + "=Scan magnification " + QByteArray::number(i) + "\r\n";
+    Launcher launcher(list);
     QVERIFY(launcher.form->Form_Load());
     launcher.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(launcher.form.get()));
     const QRect screen = launcher.form->screen()->availableGeometry();
-    (void)QTest::qWaitFor(
-        [&] { return launcher.form->frameGeometry().topRight() == screen.topRight(); },
-        test::WaitTimeout);
-    QCOMPARE(launcher.form->frameGeometry().topRight(), screen.topRight());
+    const qreal dpi = launcher.form->screen()->logicalDotsPerInchX();
+    const int frame = launcher.form->frameGeometry().width() - launcher.form->width();
+    const int left = screen.left() + platform::twipsToPixels(5220, dpi) + frame;
+    const int right = screen.right() - platform::twipsToPixels(2955, dpi) - frame;
+    const auto inPlace = [&] {
+        const QRect f = launcher.form->frameGeometry();
+        return f.top() == screen.top() && f.right() == right && f.left() >= left;
+    };
+    (void)QTest::qWaitFor(inPlace, test::WaitTimeout);
+    QVERIFY2(inPlace(), qPrintable(QStringLiteral("frame %1,%2 %3x%4, wanted within %5..%6")
+                                       .arg(launcher.form->frameGeometry().x())
+                                       .arg(launcher.form->frameGeometry().y())
+                                       .arg(launcher.form->frameGeometry().width())
+                                       .arg(launcher.form->frameGeometry().height())
+                                       .arg(left)
+                                       .arg(right)));
+    const QRect inside = launcher.form->rect();
+    for (int i = 1; i <= count; ++i) {
+        const QToolButton* b = launcher.form->tlbAdjust->button(i);
+        QVERIFY2(inside.contains(QRect(b->mapTo(launcher.form.get(), QPoint()), b->size())),
+                 qPrintable(QStringLiteral("Button%1").arg(i)));
+    }
 }
 
-// More buttons than one row of the screen holds: the window stays on the
-// screen, its buttons wrap into rows, and the first ones can be clicked.
+// More buttons than the screen holds: the window stays on the screen, its
+// buttons wrap into rows as wide as the room, and the first ones can be
+// clicked.
 void TestBorage::manyButtonsStayOnScreen() {
     QByteArray list = "[System]\r\nCount=400\r\n[List]\r\n";
     for (int i = 1; i <= 400; ++i)
@@ -224,7 +262,7 @@ void TestBorage::manyButtonsStayOnScreen() {
                           test::WaitTimeout);
     QVERIFY(screen.contains(launcher.form->frameGeometry()));
     const QSize button = launcher.form->tlbAdjust->buttonSize();
-    QVERIFY(launcher.form->width() > screen.width() - button.width());
+    QVERIFY(launcher.form->width() / button.width() >= 2);
     const QRect inside = launcher.form->rect();
     for (const int i : {1, 2, launcher.form->width() / button.width() + 1}) {
         const QToolButton* b = launcher.form->tlbAdjust->button(i);

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -218,11 +219,6 @@ private slots:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X screen with a window manager: run under screen_session.sh");
         QVERIFY(windir_.reset());
-        // The setup programs' settings files, without which they only say
-        // that the system is not installed.
-        QVERIFY(
-            windir_.write(QStringLiteral("colmgr.ini"),
-                          "[OKB]\r\nOKB=ON\r\nPORT=COM2\r\n[STAGE]\r\nSTAGE=ON\r\nPORT=COM3\r\n"));
         // sedge starts the manager from the folder named here: the stand-in's.
         // That second manager gives way to the running one, which answers.
         QVERIFY(windir_.write(QStringLiteral("colctl.ini"),
@@ -231,7 +227,9 @@ private slots:
                                   "/\r\n"));
         QVERIFY(windir_.write(QStringLiteral("adjust.ini"), "[POWERSYNC]\r\n"));
         QVERIFY(launcherDir_.isValid());
-        QVERIFY(writeLauncherList());
+        // What run.sh writes: the launcher's list and colmgr.ini, without
+        // which the setup programs only say that the system is not installed.
+        QVERIFY(writeSettings());
 
         StandIn::Options options;
         options.port = halvorn::link::StatusServicePort;
@@ -365,22 +363,66 @@ private slots:
         QVERIFY(sedge.process().waitForFinished(UiDriverClient::Timeout));
     }
 
-private:
-    bool writeLauncherList() {
-        QFile list(QDir(launcherDir_.path()).filePath(QStringLiteral("borage.ini")));
-        if (!list.open(QIODevice::WriteOnly))
-            return false;
-        const char* const programs[] = {"larkspur", "bracken32", "harrow", "option", "linden"};
-        QByteArray text =
-            "[System]\r\nCount=" + QByteArray::number(std::size(programs)) + "\r\n[List]\r\n";
-        int i = 0;
-        for (const char* program : programs) {
-            ++i;
-            text += "Name" + QByteArray::number(i) + '=' +
-                    QFile::encodeName(UiDriverClient::programPath(QLatin1String(program))) +
-                    "\r\nTitle" + QByteArray::number(i) + '=' + program + "\r\n";
+    // The launcher with run.sh's list, beside sedge's image window at the top
+    // left and bracken32's menu at the top right: it covers neither, neither
+    // covers it, and every button is shown. One screenshot of the screen.
+    void launcherBesideTheCornerWindows() {
+        UiDriverClient sedge(QStringLiteral("sedge"));
+        QVERIFY2(sedge.start(), qPrintable(sedge.errorString()));
+        const auto imageWindow = [](const ShownWindow& w) { return w.title == "Image Adjust"; };
+        const QList<ShownWindow> image =
+            settledWindows(sedge.process().processId(), Place::TopLeft, imageWindow);
+        QCOMPARE(image.size(), 1);
+
+        if (!bracken_ || bracken_->process().state() != QProcess::Running) {
+            bracken_ = std::make_unique<UiDriverClient>(QStringLiteral("bracken32"));
+            QVERIFY2(bracken_->start(), qPrintable(bracken_->errorString()));
         }
-        return list.write(text) == text.size();
+        const QList<ShownWindow> menu =
+            settledWindows(bracken_->process().processId(), Place::TopRight, anyWindow);
+        QCOMPARE(menu.size(), 1);
+
+        UiDriverClient borage(QStringLiteral("borage"));
+        borage.process().setWorkingDirectory(launcherDir_.path());
+        QVERIFY2(borage.start(), qPrintable(borage.errorString()));
+        const QList<ShownWindow> launcher =
+            settledWindows(borage.process().processId(), Place::Anywhere, anyWindow);
+        checkWindows(QStringLiteral("borage-suite"), launcher, Place::Anywhere);
+        QCOMPARE(launcher.size(), 1);
+
+        const QDir shots(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+            shots.filePath(QStringLiteral("launcher-with-corner-windows.png"))));
+        const QRect frame = launcher.first().frame;
+        QVERIFY2(!frame.intersects(image.first().frame),
+                 qPrintable(describe(launcher.first()) + " over " + describe(image.first())));
+        QVERIFY2(!frame.intersects(menu.first().frame),
+                 qPrintable(describe(launcher.first()) + " under " + describe(menu.first())));
+        QSettings list(QDir(launcherDir_.path()).filePath(QStringLiteral("borage.ini")),
+                       QSettings::IniFormat);
+        const int count = list.value(QStringLiteral("System/Count")).toInt();
+        QCOMPARE(count, 24);
+        for (int i = 1; i <= count; ++i)
+            QCOMPARE(borage.isVisible(QStringLiteral("Button%1").arg(i)), true);
+
+        QVERIFY(sedge.close(QStringLiteral("frmImage")));
+        QVERIFY(sedge.process().waitForFinished(UiDriverClient::Timeout));
+    }
+
+private:
+    // run.sh's settings (scripts/write-settings.sh) for the built programs:
+    // the launcher's list in a folder of the test's own, colmgr.ini in the
+    // Windows directory.
+    bool writeSettings() {
+        QProcess script;
+        script.setProcessChannelMode(QProcess::ForwardedChannels);
+        script.start(
+            QStringLiteral("bash"),
+            {QStringLiteral(HALVORN_SOURCE_DIR "/scripts/write-settings.sh"),
+             QFileInfo(UiDriverClient::programPath(QStringLiteral("borage"))).absolutePath(),
+             launcherDir_.path()});
+        return script.waitForFinished(60000) && script.exitStatus() == QProcess::NormalExit &&
+               script.exitCode() == 0;
     }
 
     halvorn::test::ScratchWindowsDir windir_;

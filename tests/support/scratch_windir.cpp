@@ -2,32 +2,15 @@
 
 #include "platform/profile.h"
 #include "platform/windows_dir.h"
+#include "tests/support/own_windir.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace halvorn::test {
 
-namespace {
-
-const char WindowsDirVariable[] = "HALVORN_WINDIR";
-
-} // namespace
-
 ScratchWindowsDir::ScratchWindowsDir() {
-    if (!qEnvironmentVariableIsEmpty(WindowsDirVariable))
-        return;
-    own_ = std::make_unique<QTemporaryDir>();
-    if (own_->isValid())
-        qputenv(WindowsDirVariable, QFile::encodeName(own_->path()));
-    else
-        qFatal("no temporary folder for the Windows directory: %s",
-               qPrintable(own_->errorString()));
-}
-
-ScratchWindowsDir::~ScratchWindowsDir() {
-    if (own_)
-        qunsetenv(WindowsDirVariable);
+    qputenv("HALVORN_WINDIR", QFile::encodeName(QString::fromStdString(ownWindowsDirectory())));
 }
 
 QString ScratchWindowsDir::path() const {
@@ -39,6 +22,10 @@ QString ScratchWindowsDir::filePath(const QString& name) const {
 }
 
 bool ScratchWindowsDir::reset() const {
+    // Only the folder this program made: one named from outside is the
+    // engineer's.
+    if (platform::windowsDirectory().lexically_normal() != ownWindowsDirectory().lexically_normal())
+        return false;
     QDir dir(path());
     return dir.removeRecursively() && dir.mkpath(QStringLiteral("."));
 }

@@ -1,26 +1,18 @@
-// The Windows directory a test runs with, and its files as bytes.
-//
-// halvorn_add_test points HALVORN_WINDIR at a folder of the test's own. A test
-// program started by hand, without it, would fall back to the engineer's real
-// settings (~/.config/halvorn); it gets a temporary folder instead, which the
-// programs it starts inherit.
+// The Windows directory a test runs with, and its files as bytes: the folder
+// the test program made for itself (own_windir.h), never one it inherited.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <memory>
 
 namespace halvorn::test {
 
 class ScratchWindowsDir {
 public:
-    // Make one per test program, before the code under test first asks for
-    // the Windows directory (a member of the test class, or a file-scope
-    // object, will do).
+    // Points HALVORN_WINDIR at the program's own folder again, should a test
+    // have named another one.
     ScratchWindowsDir();
-    ~ScratchWindowsDir();
     ScratchWindowsDir(const ScratchWindowsDir&) = delete;
     ScratchWindowsDir& operator=(const ScratchWindowsDir&) = delete;
 
@@ -30,6 +22,8 @@ public:
 
     // Empties the directory, hidden entries included, and creates it when
     // missing. Not while a program keeps its sockets there (the stand-in).
+    // False, touching nothing, when HALVORN_WINDIR names another folder than
+    // the program's own.
     bool reset() const;
 
     // Creates or replaces the file with exactly these bytes.
@@ -44,9 +38,6 @@ public:
     // also for root, whom file modes do not stop: a writer first locks a file
     // beside it, and a folder stands in that file's place.
     bool failWrites(const QString& name) const;
-
-private:
-    std::unique_ptr<QTemporaryDir> own_; // only when the runner gave none
 };
 
 } // namespace halvorn::test

@@ -39,9 +39,12 @@ private slots:
         QTest::newRow("empty") << "" << 0 << true;
         QTest::newRow("two digits") << "12" << 0x12 << true;
         QTest::newRow("lower case") << "ff" << 255 << true;
-        QTest::newRow("stops at G") << "1G" << 1 << true;
-        QTest::newRow("starts with G") << "G1" << 0 << true;
-        QTest::newRow("minus is no digit") << "-1" << 0 << true;
+        QTest::newRow("ZZ") << "ZZ" << 0 << false;
+        QTest::newRow("digit then G") << "1G" << 0 << false;
+        QTest::newRow("G then digit") << "G1" << 0 << false;
+        QTest::newRow("minus") << "-1" << 0 << false;
+        QTest::newRow("basic prefix") << "&H12" << 0 << false;
+        QTest::newRow("blanks only") << "  " << 0 << true;
         QTest::newRow("blanks ignored") << " 1 2" << 0x12 << true;
         QTest::newRow("four digits signed") << "FFFF" << -1 << true;
         QTest::newRow("8000") << "8000" << -32768 << true;
@@ -124,9 +127,6 @@ private slots:
                                 << "RS485Long(4660, -1)";
         QTest::newRow("8 byte") << "Option3" << all << QStringList{}
                                 << "RS485Dlong(4660, -1, -32768, 32767)";
-        QTest::newRow("1G and G1")
-            << "Option1" << QStringList{"1G", "G1"}
-            << QStringList{"Text3", "Text4", "Text5", "Text6", "Text7", "Text8"} << "RS485Int(256)";
     }
     void sendsEachLength() {
         QFETCH(QString, option);
@@ -165,8 +165,8 @@ private slots:
     }
 
     // A word that no 16-bit argument carries, or a box of more than eight
-    // digits, beeps and sends nothing; a refused box that is not sent does not
-    // stand in the way.
+    // digits or of anything but hexadecimal digits, beeps and sends nothing; a refused box that is
+    // not sent does not stand in the way.
     void refusesWhatNoWordCarries_data() {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QStringList>("bytes");
@@ -174,6 +174,12 @@ private slots:
         QTest::newRow("high 8000") << "Option1" << QStringList{"8000", "00"} << QString();
         QTest::newRow("above 98303") << "Option1" << QStringList{"180", "00"} << QString();
         QTest::newRow("nine digits") << "Option1" << QStringList{"12", "123456789"} << QString();
+        QTest::newRow("ZZ") << "Option1" << QStringList{"ZZ", "00"} << QString();
+        QTest::newRow("digits then a letter") << "Option1" << QStringList{"12", "3G"} << QString();
+        QTest::newRow("letter in a later word")
+            << "Option2" << QStringList{"12", "34", "G5", "00"} << QString();
+        QTest::newRow("letter in a box not sent")
+            << "Option1" << QStringList{"12", "34", "ZZ", "ZZ"} << "RS485Int(4660)";
         QTest::newRow("bad last word")
             << "Option3" << QStringList{"12", "34", "56", "78", "9A", "BC", "8000", "00"}
             << QString();

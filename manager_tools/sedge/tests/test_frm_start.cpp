@@ -1,6 +1,6 @@
 // The manager start window against the fakes: where the manager program is
-// looked for, its start, the wait on sem_CheckInit (with a clock of the
-// test's own), Cancel, and the progress bar.
+// looked for, which program it refuses to run, its start, the wait on sem_CheckInit (with a clock
+// of the test's own), Cancel, and the progress bar.
 #include "link/manager_messages.h"
 #include "manager_tools/sedge/frm_start.h"
 #include "tests/support/window_fixture.h"
@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace halvorn;
 using sedge::frmStart;
@@ -27,7 +29,12 @@ struct Fixture : test::WindowFixture {
     std::chrono::milliseconds now{0};
     std::unique_ptr<frmStart> form;
 
-    Fixture() {
+    // `program`: the manager program file made in the folder, none when empty.
+    explicit Fixture(const QString& program = QStringLiteral("colmgr32")) {
+        if (!program.isEmpty()) {
+            QFile file(folder.filePath(program));
+            (void)file.open(QIODevice::WriteOnly);
+        }
         (void)profile.writeString("colctl.ini", "System", "Path", folder.path());
         form = std::make_unique<frmStart>(services(), [this] { return now; });
         drive(*form);
@@ -98,8 +105,7 @@ private slots:
     void startsManagerFromColctlIni() {
         QFETCH(bool, writePath);
         QFETCH(bool, trailing);
-        Fixture f;
-        QVERIFY(makeFile(f.folder.filePath("COLMGR32.EXE")));
+        Fixture f(QStringLiteral("COLMGR32.EXE"));
         if (writePath)
             QVERIFY(f.profile.writeString("colctl.ini", "System", "Path",
                                           f.folder.path() + (trailing ? "/" : "")));
@@ -122,6 +128,76 @@ private slots:
         QCOMPARE(start.program, f.folder.path() + "/COLMGR32.EXE");
         QVERIFY(start.arguments.isEmpty());
         QCOMPARE(start.state, platform::WindowState::MinimizedNoFocus);
+    }
+
+    // Only a program that no other user can have put or changed is started:
+    // <tmp>/parent/folder/colmgr32, with one entry changed on the way.
+    void startsOnlyATrustedProgram_data() {
+        QTest::addColumn<QString>("entry"); // parent, folder, file; link or target:
+                                            // the file is a link to elsewhere/target
+        QTest::addColumn<int>("mode");      // its new mode, -1 to keep it
+        QTest::addColumn<bool>("foreign");  // given to another user (needs root)
+        QTest::addColumn<bool>("started");
+        QTest::newRow("own program") << "file" << -1 << false << true;
+        QTest::newRow("file writable by the group") << "file" << 0775 << false << false;
+        QTest::newRow("file writable by all") << "file" << 0757 << false << false;
+        QTest::newRow("file of another user") << "file" << -1 << true << false;
+        QTest::newRow("folder writable by the group") << "folder" << 0775 << false << false;
+        QTest::newRow("folder writable by all, sticky") << "folder" << 01777 << false << false;
+        QTest::newRow("folder of another user") << "folder" << -1 << true << false;
+        QTest::newRow("parent writable by all") << "parent" << 0777 << false << false;
+        QTest::newRow("parent writable by all, sticky") << "parent" << 01777 << false << true;
+        QTest::newRow("parent of another user") << "parent" << -1 << true << false;
+        QTest::newRow("link to an own program") << "link" << -1 << false << true;
+        QTest::newRow("link of another user") << "link" << -1 << true << false;
+        QTest::newRow("link to a program of another user") << "target" << -1 << true << false;
+        QTest::newRow("link to a program writable by all") << "target" << 0777 << false << false;
+        QTest::newRow("folder in the program's place") << "directory" << -1 << false << false;
+    }
+    void startsOnlyATrustedProgram() {
+        QFETCH(QString, entry);
+        QFETCH(int, mode);
+        QFETCH(bool, foreign);
+        QFETCH(bool, started);
+        if (foreign && geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        Fixture f(QString{});
+        const QDir root(f.folder.path());
+        QVERIFY(root.mkpath("parent/folder") && root.mkpath("elsewhere"));
+        const QString folder = root.filePath("parent/folder");
+        const QString program = folder + "/colmgr32";
+        if (entry == "directory") {
+            QVERIFY(QDir(folder).mkdir("colmgr32"));
+        } else if (entry == "link" || entry == "target") {
+            QVERIFY(makeFile(root.filePath("elsewhere/target")));
+            QVERIFY(QFile::link(root.filePath("elsewhere/target"), program));
+        } else {
+            QVERIFY(makeFile(program));
+        }
+        const QString changed = entry == "parent"   ? root.filePath("parent")
+                                : entry == "folder" ? folder
+                                : entry == "target" ? root.filePath("elsewhere/target")
+                                                    : program;
+        const QByteArray path = QFile::encodeName(changed);
+        if (mode >= 0)
+            QVERIFY(chmod(path.constData(), mode_t(mode)) == 0);
+        if (foreign)
+            QVERIFY(lchown(path.constData(), 65534, 65534) == 0);
+        QVERIFY(f.profile.writeString("colctl.ini", "System", "Path", folder));
+        f.colctl.queueResults("sem_CheckInit", {2});
+
+        const Outcome outcome = f.form->Form_Load();
+        QCOMPARE(sedge::isTrustedProgram(program), started);
+        if (started) {
+            QCOMPARE(outcome, Outcome::Ready);
+            QCOMPARE(f.programStart.starts.size(), size_t(1));
+            QCOMPARE(f.programStart.starts[0].program, program);
+            QVERIFY(f.boxes.texts().isEmpty());
+        } else {
+            QCOMPARE(outcome, Outcome::NotFound);
+            QVERIFY(f.programStart.starts.empty());
+            QCOMPARE(f.boxes.texts(), QStringList{"Manager is not Found."});
+        }
     }
 
     void notFound() {

@@ -37,6 +37,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -171,13 +172,18 @@ void listen(const QString& name) {
     server->setSocketOptions(QLocalServer::UserAccessOption);
     QObject::connect(server, &QLocalServer::newConnection, server, [server] {
         while (QLocalSocket* client = server->nextPendingConnection()) {
-            QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-            QObject::connect(client, &QLocalSocket::readyRead, client, [socket = client] {
-                // A command that opens a modal window runs an event loop of
-                // its own, in which the client may go and its socket be
-                // deleted: the command still runs, its answer goes nowhere.
-                const QPointer<QLocalSocket> client(socket);
-                while (client && client->canReadLine()) {
+            // A command that opens a modal window runs an event loop of its
+            // own, in which the client may go. Its socket is deleted only once
+            // no command of it runs any more: deleted inside that loop, it
+            // would be gone under its own readyRead signal.
+            auto running = std::make_shared<int>(0);
+            QObject::connect(client, &QLocalSocket::disconnected, client, [client, running] {
+                if (*running == 0)
+                    client->deleteLater();
+            });
+            QObject::connect(client, &QLocalSocket::readyRead, client, [client, running] {
+                ++*running;
+                while (client->state() == QLocalSocket::ConnectedState && client->canReadLine()) {
                     QString line = QString::fromUtf8(client->readLine());
                     // Only the line end: an entered text keeps its blanks.
                     while (line.endsWith(u'\n') || line.endsWith(u'\r'))
@@ -185,11 +191,14 @@ void listen(const QString& name) {
                     // Closing the last window ends the program only once
                     // control is back in its event loop, after this answer.
                     const QByteArray answer = run(line).toUtf8() + '\n';
-                    if (!client)
-                        return;
+                    // A client gone meanwhile: the answer goes nowhere.
+                    if (client->state() != QLocalSocket::ConnectedState)
+                        break;
                     client->write(answer);
                     client->flush();
                 }
+                if (--*running == 0 && client->state() == QLocalSocket::UnconnectedState)
+                    client->deleteLater();
             });
         }
     });

@@ -1,11 +1,13 @@
 // A window with one control of each kind the UI driver works, for its test.
 // Enter in txtBox copies the box to lblEcho; cmdGo counts its clicks in
 // lblCount. cmdAsk asks in a message box whose default is No (lblAnswer shows
-// "Asking" meanwhile), cmdDialog opens a dialog whose default is OK; both show
-// the answer in lblAnswer.
+// "Asking" meanwhile), cmdDialog opens a dialog whose default is OK, cmdOpen a
+// file dialog on the program file ("Opening" meanwhile); each shows the answer
+// in lblAnswer.
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +83,17 @@ int main(int argc, char* argv[]) {
         QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
         QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
         answer->setText(dialog.exec() == QDialog::Accepted ? QStringLiteral("OK")
+                                                           : QStringLiteral("Cancel"));
+    });
+
+    auto* openFile = add(layout, new QPushButton(QStringLiteral("Open")), "cmdOpen");
+    QObject::connect(openFile, &QPushButton::clicked, answer, [&window, answer] {
+        answer->setText(QStringLiteral("Opening"));
+        QFileDialog dialog(&window, QStringLiteral("Open"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.selectFile(QCoreApplication::applicationFilePath());
+        answer->setText(dialog.exec() == QDialog::Accepted ? QStringLiteral("Opened")
                                                            : QStringLiteral("Cancel"));
     });
 

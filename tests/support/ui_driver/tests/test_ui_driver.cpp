@@ -21,6 +21,7 @@ private slots:
     void socketIsTheUsersOnly();
     void worksTheWindow();
     void confirmsModalWindows();
+    void clientGoneDuringModalWindow_data();
     void clientGoneDuringModalWindow();
 
 private:
@@ -133,33 +134,47 @@ void TestUiDriver::confirmsModalWindows() {
 // A client that goes while its command waits on a modal window: once the
 // window is answered, the command's answer goes nowhere and the program keeps
 // serving the next client.
+void TestUiDriver::clientGoneDuringModalWindow_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("waiting"); // lblAnswer while the window is open
+    QTest::addColumn<QString>("answer");  // lblAnswer once it is answered
+    QTest::newRow("message box") << "cmdAsk"
+                                 << "Asking"
+                                 << "No";
+    QTest::newRow("file dialog") << "cmdOpen"
+                                 << "Opening"
+                                 << "Opened";
+}
+
 void TestUiDriver::clientGoneDuringModalWindow() {
+    QFETCH(QString, button);
+    QFETCH(QString, waiting);
+    QFETCH(QString, answer);
+    const QString label = QStringLiteral("lblAnswer");
     UiDriverClient sample(Sample);
     QVERIFY2(sample.start(), qPrintable(sample.errorString()));
     {
         QLocalSocket gone;
         gone.connectToServer(sample.socketName());
         QVERIFY(gone.waitForConnected(UiDriverClient::Timeout));
-        gone.write("trigger cmdAsk\n");
+        gone.write("trigger " + button.toUtf8() + '\n');
         QVERIFY(gone.waitForBytesWritten(UiDriverClient::Timeout));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return sample.text(QStringLiteral("lblAnswer")) == QStringLiteral("Asking"); },
-            UiDriverClient::Timeout));
+        QVERIFY(QTest::qWaitFor([&] { return sample.text(label) == waiting; },
+                                UiDriverClient::Timeout));
         gone.disconnectFromServer();
     }
-    // Two round trips: the driver has seen the client go and dropped its
-    // socket, inside the modal window's event loop.
-    QCOMPARE(sample.text(QStringLiteral("lblAnswer")), QStringLiteral("Asking"));
-    QCOMPARE(sample.text(QStringLiteral("lblAnswer")), QStringLiteral("Asking"));
+    // Two round trips: the driver has seen the client go, inside the modal
+    // window's event loop.
+    QCOMPARE(sample.text(label), waiting);
+    QCOMPARE(sample.text(label), waiting);
     QVERIFY(sample.confirmModalWindows());
     (void)QTest::qWaitFor(
         [&] {
-            return sample.process().state() == QProcess::NotRunning ||
-                   sample.text(QStringLiteral("lblAnswer")) == QStringLiteral("No");
+            return sample.process().state() == QProcess::NotRunning || sample.text(label) == answer;
         },
         UiDriverClient::Timeout);
     QCOMPARE(sample.process().state(), QProcess::Running);
-    QCOMPARE(sample.text(QStringLiteral("lblAnswer")), QStringLiteral("No"));
+    QCOMPARE(sample.text(label), answer);
     QVERIFY(sample.trigger(QStringLiteral("cmdGo")));
     QCOMPARE(sample.text(QStringLiteral("lblCount")), QStringLiteral("1"));
     QVERIFY(sample.close(QStringLiteral("frmSample")));

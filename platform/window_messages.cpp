@@ -87,7 +87,7 @@ std::optional<QString> targetSocket(WindowHandle target) {
     if (target < 1 || target > MaxHandle)
         return std::nullopt;
     try {
-        return QFile::decodeName(socketPath(runtimeDirectory(), target).c_str());
+        return qtPath(socketPath(runtimeDirectory(), target));
     } catch (const std::runtime_error&) {
         return std::nullopt;
     }
@@ -229,8 +229,10 @@ void MessageWindow::Impl::serve(bool reentrant) {
         // busy) is not carried out: the sender has reported it as failed.
         const int64_t deadline = qFromLittleEndian<int64_t>(frame + 16);
         if (deadline != 0 && monotonicNow() >= deadline) {
-            connection->write(encodeReply(Expired, 0));
-            connection->flush();
+            if (connection->state() == QLocalSocket::ConnectedState) {
+                connection->write(encodeReply(Expired, 0));
+                connection->flush();
+            }
             continue;
         }
         // A copy: the handler may close the window that owns it.

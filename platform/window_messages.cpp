@@ -12,11 +12,13 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
+#include <deque>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -29,23 +31,47 @@ namespace {
 
 constexpr WindowHandle MaxHandle = 32767;
 
-// Request: tag, message, wParam, lParam; reply: the result. Little-endian.
-constexpr std::array<char, 4> RequestTag{'H', 'W', 'M', '1'};
-constexpr qint64 RequestSize = 16;
-constexpr qint64 ReplySize = 4;
+// Request: tag, message, wParam, lParam, deadline; reply: status, result.
+// Little-endian. The deadline is a time on the monotonic clock that every
+// process of the machine shares, in nanoseconds (0: none).
+constexpr std::array<char, 4> RequestTag{'H', 'W', 'M', '2'};
+constexpr qint64 RequestSize = 24;
+constexpr qint64 ReplySize = 8;
+enum ReplyStatus : uint32_t { Answered = 0, Expired = 1 };
 
 // How long registration gives a live-looking socket to accept a probe.
 constexpr int ProbeTimeoutMs = 1000;
 
 WindowHandle nextCandidate = 0;
 
-QByteArray encodeRequest(uint32_t msg, int32_t wParam, int32_t lParam) {
-    QByteArray frame(RequestSize, Qt::Uninitialized);
-    std::memcpy(frame.data(), RequestTag.data(), RequestTag.size());
-    qToLittleEndian<uint32_t>(msg, frame.data() + 4);
-    qToLittleEndian<int32_t>(wParam, frame.data() + 8);
-    qToLittleEndian<int32_t>(lParam, frame.data() + 12);
+int64_t monotonicNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The deadline of a request whose sender waits `timeout` from now. The
+// receiver runs no handler after it; it lies a little before the sender gives
+// up, so that the answer of a handler run at the last moment is still read: a
+// send that failed has not been carried out.
+int64_t requestDeadline(std::chrono::milliseconds timeout) {
+    const auto margin =
+        std::min<std::chrono::milliseconds>(timeout / 4, std::chrono::milliseconds(500));
+    return monotonicNow() + std::chrono::nanoseconds(timeout - margin).count();
+}
+
+QByteArray encodeReply(ReplyStatus status, int32_t result) {
+    QByteArray frame(ReplySize, Qt::Uninitialized);
+    qToLittleEndian<uint32_t>(status, frame.data());
+    qToLittleEndian<int32_t>(result, frame.data() + 4);
     return frame;
+}
+
+// The result of a complete reply; empty when the request expired.
+std::optional<int32_t> decodeReply(const char* frame) {
+    if (qFromLittleEndian<uint32_t>(frame) != Answered)
+        return std::nullopt;
+    return qFromLittleEndian<int32_t>(frame + 4);
 }
 
 std::filesystem::path socketPath(const std::filesystem::path& dir, WindowHandle handle) {
@@ -54,6 +80,17 @@ std::filesystem::path socketPath(const std::filesystem::path& dir, WindowHandle 
 
 QString qtPath(const std::filesystem::path& path) {
     return QFile::decodeName(path.c_str());
+}
+
+// The socket of a window of another process; empty when there is none to try.
+std::optional<QString> targetSocket(WindowHandle target) {
+    if (target < 1 || target > MaxHandle)
+        return std::nullopt;
+    try {
+        return qtPath(socketPath(runtimeDirectory(), target));
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
 }
 
 // For the waitFor* calls and poll: -1 waits without end.
@@ -188,6 +225,16 @@ void MessageWindow::Impl::serve(bool reentrant) {
         char frame[RequestSize];
         next->read(frame, RequestSize);
         const QPointer<QLocalSocket> connection(next);
+        // A request whose sender has given up (this program was stopped or
+        // busy) is not carried out: the sender has reported it as failed.
+        const int64_t deadline = qFromLittleEndian<int64_t>(frame + 16);
+        if (deadline != 0 && monotonicNow() >= deadline) {
+            if (connection->state() == QLocalSocket::ConnectedState) {
+                connection->write(encodeReply(Expired, 0));
+                connection->flush();
+            }
+            continue;
+        }
         // A copy: the handler may close the window that owns it.
         const Handler call = handler;
         const std::optional<int32_t> result = callHandler(
@@ -201,9 +248,7 @@ void MessageWindow::Impl::serve(bool reentrant) {
             connection->abort();
             continue;
         }
-        char reply[ReplySize];
-        qToLittleEndian<int32_t>(*result, reply);
-        connection->write(reply, ReplySize);
+        connection->write(encodeReply(Answered, *result));
         connection->flush();
     }
     busy = wasBusy;
@@ -325,29 +370,36 @@ WindowHandle MessageWindow::handle() const {
     return d->handle;
 }
 
+namespace detail {
+QByteArray encodeRequest(uint32_t msg, int32_t wParam, int32_t lParam, int64_t deadline) {
+    QByteArray frame(RequestSize, Qt::Uninitialized);
+    std::memcpy(frame.data(), RequestTag.data(), RequestTag.size());
+    qToLittleEndian<uint32_t>(msg, frame.data() + 4);
+    qToLittleEndian<int32_t>(wParam, frame.data() + 8);
+    qToLittleEndian<int32_t>(lParam, frame.data() + 12);
+    qToLittleEndian<int64_t>(deadline, frame.data() + 16);
+    return frame;
+}
+} // namespace detail
+
 std::optional<int32_t> sendWindowMessage(WindowHandle target, uint32_t msg, int32_t wParam,
                                          int32_t lParam, std::chrono::milliseconds timeout) {
-    if (target < 1 || target > MaxHandle)
-        return std::nullopt;
     // Sending to ourselves through the socket would wait for our own answer.
     if (WindowRegistry::windows().contains(target))
         return WindowRegistry::callDirectly(target, msg, wParam, lParam);
-
-    std::filesystem::path path;
-    try {
-        path = socketPath(runtimeDirectory(), target);
-    } catch (const std::runtime_error&) {
+    const std::optional<QString> path = targetSocket(target);
+    if (!path)
         return std::nullopt;
-    }
+
     const QDeadlineTimer deadline(timeout);
+    const QByteArray request = detail::encodeRequest(msg, wParam, lParam, requestDeadline(timeout));
     QLocalSocket socket;
-    socket.connectToServer(qtPath(path));
+    socket.connectToServer(*path);
     if (!socket.waitForConnected(remainingMs(deadline)))
         return std::nullopt; // no such window, or its program has gone
     // A socket of another user in our window's place gets nothing.
     if (!peerIsOwnUser(int(socket.socketDescriptor())))
         return std::nullopt;
-    const QByteArray request = encodeRequest(msg, wParam, lParam);
     if (socket.write(request) != request.size())
         return std::nullopt;
     socket.flush();
@@ -361,7 +413,99 @@ std::optional<int32_t> sendWindowMessage(WindowHandle target, uint32_t msg, int3
     }
     char reply[ReplySize];
     socket.read(reply, ReplySize);
-    return qFromLittleEndian<int32_t>(reply);
+    return decodeReply(reply);
+}
+
+struct WindowMessageQueue::Impl {
+    struct Message {
+        WindowHandle target;
+        uint32_t msg;
+        int32_t wParam;
+        int32_t lParam;
+        Done done;
+    };
+
+    WindowMessageQueue* q = nullptr;
+    std::chrono::milliseconds timeout;
+    std::deque<Message> queue;
+    // The connection of the message at the front while it is under way.
+    std::unique_ptr<QLocalSocket> socket;
+    QTimer giveUp;
+
+    void sendNext();
+    void finish(std::optional<int32_t> result);
+};
+
+WindowMessageQueue::WindowMessageQueue(std::chrono::milliseconds timeout, QObject* parent)
+    : QObject(parent), d(std::make_unique<Impl>()) {
+    d->q = this;
+    d->timeout = timeout;
+    d->giveUp.setSingleShot(true);
+    connect(&d->giveUp, &QTimer::timeout, this, [this] { d->finish(std::nullopt); });
+}
+
+WindowMessageQueue::~WindowMessageQueue() {
+    if (d->socket)
+        d->socket->disconnect(this);
+}
+
+void WindowMessageQueue::post(WindowHandle target, uint32_t msg, int32_t wParam, int32_t lParam,
+                              Done done) {
+    d->queue.push_back({target, msg, wParam, lParam, std::move(done)});
+    if (d->queue.size() == 1)
+        QMetaObject::invokeMethod(
+            this, [this] { d->sendNext(); }, Qt::QueuedConnection);
+}
+
+void WindowMessageQueue::Impl::sendNext() {
+    if (socket || queue.empty())
+        return;
+    const Message& m = queue.front();
+    if (WindowRegistry::windows().contains(m.target))
+        return finish(WindowRegistry::callDirectly(m.target, m.msg, m.wParam, m.lParam));
+    const std::optional<QString> path = targetSocket(m.target);
+    if (!path)
+        return finish(std::nullopt);
+
+    socket = std::make_unique<QLocalSocket>();
+    QLocalSocket* s = socket.get();
+    const QByteArray request =
+        detail::encodeRequest(m.msg, m.wParam, m.lParam, requestDeadline(timeout));
+    connect(s, &QLocalSocket::connected, q, [this, s, request] {
+        // A socket of another user in our window's place gets nothing.
+        if (!peerIsOwnUser(int(s->socketDescriptor())) || s->write(request) != request.size())
+            return finish(std::nullopt);
+        s->flush();
+    });
+    connect(s, &QLocalSocket::readyRead, q, [this, s] {
+        if (s->bytesAvailable() < ReplySize)
+            return;
+        char reply[ReplySize];
+        s->read(reply, ReplySize);
+        finish(decodeReply(reply));
+    });
+    connect(s, &QLocalSocket::disconnected, q, [this] { finish(std::nullopt); });
+    connect(s, &QLocalSocket::errorOccurred, q, [this] { finish(std::nullopt); });
+    giveUp.start(timeout);
+    s->connectToServer(*path);
+}
+
+void WindowMessageQueue::Impl::finish(std::optional<int32_t> result) {
+    giveUp.stop();
+    if (socket) {
+        // Possibly from inside one of its own signals: deleted later.
+        socket->disconnect(q);
+        socket->abort();
+        socket.release()->deleteLater();
+    }
+    Message done = std::move(queue.front());
+    queue.pop_front();
+    if (!queue.empty())
+        QMetaObject::invokeMethod(
+            q, [this] { sendNext(); }, Qt::QueuedConnection);
+    // Last: it may end this queue's owner.
+    if (done.done)
+        done.done(result);
 }
 
 namespace detail {

@@ -4,11 +4,17 @@
 // gets the receiver's 32-bit result. Transport: one per-user local socket per
 // handle in the runtime folder (mode 0600).
 //
+// A message is carried out only in time: a request that reaches its window
+// after its sender has given up (the receiving program was stopped or busy) is
+// answered as expired and its handler never runs, so a send that failed has
+// not happened.
+//
 // As with Windows, a program waiting in a send still serves the messages sent
 // to its own windows, so a receiver may answer its caller with a message from
 // inside its handler instead of both sides waiting out the timeout.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <chrono>
 #include <cstdint>
@@ -49,6 +55,27 @@ std::optional<int32_t>
 sendWindowMessage(WindowHandle target, uint32_t msg, int32_t wParam, int32_t lParam,
                   std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
 
+// Sends without waiting, for a program that must keep answering others while
+// a receiver takes its time (or never answers). Messages go one at a time in
+// the order queued, each as sendWindowMessage would send it with `timeout`;
+// its `done`, when given, runs later on this thread with what that would have
+// returned. Messages still queued when the queue is destroyed are dropped.
+class WindowMessageQueue : public QObject {
+    Q_OBJECT
+public:
+    using Done = std::function<void(std::optional<int32_t> result)>;
+
+    explicit WindowMessageQueue(std::chrono::milliseconds timeout = std::chrono::milliseconds(2000),
+                                QObject* parent = nullptr);
+    ~WindowMessageQueue() override;
+
+    void post(WindowHandle target, uint32_t msg, int32_t wParam, int32_t lParam, Done done = {});
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 // The service that windows receive in their constructor, so that tests can
 // record what a window sends.
 class WindowMessages {
@@ -62,6 +89,11 @@ namespace detail {
 // For tests: the handle that the next registration tries first (0: a random
 // one), so that reuse of stale handles and skipping of live ones can be shown.
 void setNextHandleCandidate(WindowHandle handle);
+
+// The bytes of one request as a sender writes them to a window's socket;
+// `deadline` on std::chrono::steady_clock in nanoseconds, 0 for none. For
+// tests that talk to the socket themselves.
+QByteArray encodeRequest(uint32_t msg, int32_t wParam, int32_t lParam, int64_t deadline = 0);
 } // namespace detail
 
 class SystemWindowMessages final : public WindowMessages {

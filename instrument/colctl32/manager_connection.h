@@ -3,7 +3,9 @@
 // either gets the manager's reply or gives up within a short time, so a program
 // never hangs on a missing or stuck manager; a call that gave up is never
 // carried out later (its deadline travels with it), and after one that timed
-// out the calls fail at once until the manager is heard from again.
+// out the calls fail at once until the manager is heard from again. There is
+// one per process, in a library of its own that both library files use, so
+// that both files' calls share the connection and its back-off.
 #pragma once
 
 #include "instrument/protocol/call_wire.h"
@@ -16,7 +18,7 @@
 
 namespace halvorn::instrument {
 
-class ManagerConnection {
+class __attribute__((visibility("default"))) ManagerConnection {
 public:
     // How long a call waits for the manager's reply. A healthy manager
     // answers within a millisecond; this leaves room for a heavily loaded

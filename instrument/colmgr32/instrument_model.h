@@ -111,13 +111,14 @@ private:
 
     // Vacuum and gun.
     bool startAgb(int64_t volts, int64_t targetMicroamps);
-    void writeValveTable();
+    // False when adjust.ini could not be written (read-only, say).
+    bool writeValveTable();
 
     // Scan magnification adjustment data.
     bool larkspurSet(bool scan, ScanMagQuantity q, int64_t v, bool relative);
     bool larkspurPresetOrCancel(int kind, bool preset);
     void loadScanMagPresets();
-    void writeScanMagPresets(const ScanMagData& before);
+    bool writeScanMagPresets(const ScanMagData& before);
 
     // Automatic functions: timed runs.
     using Step = std::function<void(double fraction)>;

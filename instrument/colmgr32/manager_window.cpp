@@ -51,16 +51,27 @@ void ManagerWindow::fineShiftStep() {
     if (stage < 2) {
         fineShiftTimer_.start();
     } else {
-        // Complete: the widths are written before the caller hears of it.
-        platform::Profile profile(windowsDirectory_);
-        profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("FINESHIFT"),
-                            QStringLiteral("XWIDTH"), QString::fromLatin1(XWidth));
-        profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("FINESHIFT"),
-                            QStringLiteral("YWIDTH"), QString::fromLatin1(YWidth));
         fineShiftTarget_ = 0;
+        // Complete: the widths are written before the caller hears of it. A
+        // result that could not be stored is not reported as complete: the
+        // caller would show what the file holds (or its defaults) as the
+        // result. It is left calibrating, as when the manager does not answer.
+        platform::Profile profile(windowsDirectory_);
+        if (!profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("FINESHIFT"),
+                                 QStringLiteral("XWIDTH"), QString::fromLatin1(XWidth)) ||
+            !profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("FINESHIFT"),
+                                 QStringLiteral("YWIDTH"), QString::fromLatin1(YWidth))) {
+            qWarning(
+                "colmgr32: fine-shift calibration failed: cannot write adjust.ini [FINESHIFT]");
+            return;
+        }
     }
-    if (!platform::sendWindowMessage(target, WM_COLMGR_FINESHIFT, stage, 0))
-        qCInfo(lcColmgrEvents, "fine-shift reply %d: window %d did not answer", stage, target);
+    // Without waiting: a stopped or busy front end must not stop the manager
+    // answering everyone else.
+    prompts_.post(target, WM_COLMGR_FINESHIFT, stage, 0, [stage, target](auto answer) {
+        if (!answer)
+            qCInfo(lcColmgrEvents, "fine-shift reply %d: window %d did not answer", stage, target);
+    });
 }
 
 } // namespace halvorn::instrument

@@ -2,7 +2,8 @@
 // and the answers to the suite's manager messages (objective-lens wobbler,
 // fine-shift calibration, cancelled start). The fine-shift calibration talks
 // back to the caller's window later, on timers, never from inside the
-// message: the sender is still waiting in its synchronous send.
+// message: the sender is still waiting in its synchronous send. Its prompts
+// go in order without the manager waiting for them to be answered.
 #pragma once
 
 #include "link/manager_messages.h"
@@ -41,6 +42,7 @@ private:
     Instrument& instrument_;
     std::filesystem::path windowsDirectory_;
     platform::MessageWindow window_;
+    platform::WindowMessageQueue prompts_;
     QTimer fineShiftTimer_;
     platform::WindowHandle fineShiftTarget_ = 0;
     int fineShiftStage_ = 0;

@@ -16,6 +16,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
+#include <QThread>
 #include <QtTest>
 #include <atomic>
 #include <cmath>
@@ -729,6 +731,84 @@ private slots:
         QVERIFY(platform::sendWindowMessage(manager, 1236, 12, 0).has_value());
         QTest::qWait(RunMs * 4);
         QCOMPARE(replies, (QList<int>{0}));
+    }
+
+    // The manager does not wait for its prompts to be answered: while the
+    // front end takes its time over one, library calls (made here from inside
+    // the front end's handler) are answered, and the prompts keep their order.
+    void frontEndThatTakesItsTimeDoesNotStopTheManager() {
+        QList<int> replies;
+        QList<std::optional<int16_t>> callsDuringPrompt;
+        platform::MessageWindow window([&](uint32_t msg, int32_t wParam, int32_t) {
+            if (msg != 1236)
+                return 0;
+            replies.append(wParam);
+            if (wParam == 0) {
+                for (int i = 0; i < 3; ++i)
+                    callsDuringPrompt.append(lib_.sem_CheckInit());
+                QThread::msleep(RunMs * 2); // the next prompts fall due meanwhile
+            }
+            return 0;
+        });
+        QVERIFY(window.handle() > 0);
+        const auto manager = static_cast<platform::WindowHandle>(*lib_.sem_GetManagerHandle());
+
+        QVERIFY(platform::sendWindowMessage(manager, 1236, 11, window.handle()).has_value());
+        (void)QTest::qWaitFor([&] { return replies.size() == 3; }, test::WaitMs);
+        QCOMPARE(replies, (QList<int>{0, 1, 2}));
+        QCOMPARE(callsDuringPrompt, (QList<std::optional<int16_t>>(3, int16_t(2))));
+    }
+
+    // With adjust.ini read-only, no store into it reports success: Preset
+    // answers 0 and stores nothing (Cancel goes back to what was stored
+    // before), the valve adjustment ends its run with a failure, and the
+    // fine-shift calibration never reports complete.
+    void storesIntoReadOnlyAdjustIniFail() {
+        platform::Profile profile;
+        QVERIFY(profile.writeString("adjust.ini", "TEST", "KEY", "1"));
+        const QString path = scratch_.filePath("adjust.ini");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray contents = file.readAll();
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner));
+        const auto writable =
+            qScopeGuard([&] { file.setPermissions(QFile::ReadOwner | QFile::WriteOwner); });
+
+        QCOMPARE(num(call("sem_SetLarkspurAdj", {1})), 1.0);
+        QCOMPARE(num(call("sem_SetLarkspurAdjMode", {2})), 1.0);
+        QCOMPARE(num(call("sem_SetMagAbs", {5000})), 1.0);
+        QCOMPARE(num(call("sem_SetScanSpeedEx", {3})), 1.0);
+        const double stored = num(call("sem_GetScanHorGain", {2, 3}));
+        QCOMPARE(num(call("sem_SetScanHorGainAbs", {stored == 700.0 ? 701.0 : 700.0})), 1.0);
+        QCOMPARE(num(call("sem_PresetLarkspurAdjData", {0})), 0.0);
+        QCOMPARE(num(call("sem_CancelLarkspurAdjData", {0})), 1.0);
+        QCOMPARE(num(call("sem_GetScanHorGain", {2, 3})), stored);
+        QCOMPARE(num(call("sem_SetLarkspurAdj", {0})), 1.0);
+
+        markAll();
+        QCOMPARE(num(call("sem_SetValveAdjMode", {1})), 1.0);
+        const auto events = waitForEvent(link::EV_LV_ADJ, 0);
+        const auto end = std::find(events.begin(), events.end(), Event{link::EV_LV_ADJ, 0});
+        QVERIFY(end - events.begin() >= 2);
+        QCOMPARE(*(end - 1), (Event{link::EV_LV_ADJ_NG, 1}));
+        QCOMPARE(*(end - 2), (Event{link::EV_CODE_6, 0}));
+        QCOMPARE(withCode(events, link::EV_LV_ADJ_NG).size(), size_t{1});
+
+        QList<int> replies;
+        platform::MessageWindow window([&](uint32_t msg, int32_t wParam, int32_t) {
+            if (msg == 1236)
+                replies.append(wParam);
+            return 0;
+        });
+        const auto manager = static_cast<platform::WindowHandle>(*lib_.sem_GetManagerHandle());
+        QVERIFY(platform::sendWindowMessage(manager, 1236, 11, window.handle()).has_value());
+        (void)QTest::qWaitFor([&] { return replies.size() == 2; }, test::WaitMs);
+        QTest::qWait(RunMs * 4);
+        QCOMPARE(replies, (QList<int>{0, 1}));
+
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), contents);
     }
 
     void bitmapHandles() {

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <netinet/in.h>
 #include <set>
@@ -54,11 +55,20 @@ public:
         fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const auto addr = instrument::localAddress(callSocketPath());
         ok = addr && ::bind(fd, reinterpret_cast<const sockaddr*>(&*addr), sizeof(*addr)) == 0 &&
-             ::listen(fd, 1) == 0;
+             ::listen(fd, 8) == 0;
     }
     ~SilentListener() {
         ::close(fd);
         ::unlink(callSocketPath().c_str());
+    }
+    // The connections made to it so far (taken now, so not counted again).
+    int connectionsTaken() const {
+        int count = 0;
+        for (int c; (c = ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;) {
+            ::close(c);
+            ++count;
+        }
+        return count;
     }
     int fd = -1;
     bool ok = false;
@@ -206,6 +216,19 @@ private slots:
         QVERIFY(listener.ok);
         QCOMPARE(lib_.sem_GetAccv(), std::optional<int16_t>(0));
         QCOMPARE(lib_.sem_SetHT(1), std::optional<int16_t>(0));
+    }
+
+    // An action that calls both library files (a preset's Store) waits for a
+    // hung manager once: the older file's calls share the connection and the
+    // back-off of the first, and send nothing.
+    void bothLibraryFilesShareOneWait() {
+        SilentListener listener;
+        QVERIFY(listener.ok);
+        ::fcntl(listener.fd, F_SETFL, O_NONBLOCK);
+        QCOMPARE(lib_.sem_GetStigX(), std::optional<int16_t>(0)); // the wait
+        QCOMPARE(lib_.sem_PresetStigma(), std::optional<int16_t>(0));
+        QCOMPARE(lib_.sem_SetStigmaPos(20, 30000), std::optional<int16_t>(0));
+        QCOMPARE(listener.connectionsTaken(), 1);
     }
 
     // While the manager is stopped, an action of many calls ends after one

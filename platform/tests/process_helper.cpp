@@ -87,22 +87,19 @@ int rawSend(WindowHandle target, uint32_t msg, int32_t wParam, int32_t lParam) {
         say(QStringLiteral("none"));
         return 1;
     }
-    char frame[16] = {'H', 'W', 'M', '1'};
-    qToLittleEndian<uint32_t>(msg, frame + 4);
-    qToLittleEndian<int32_t>(wParam, frame + 8);
-    qToLittleEndian<int32_t>(lParam, frame + 12);
-    socket.write(frame, sizeof frame);
+    socket.write(detail::encodeRequest(msg, wParam, lParam));
     socket.waitForBytesWritten(30000);
     say(QStringLiteral("written"));
-    while (socket.bytesAvailable() < 4) {
+    // Status, then the result.
+    while (socket.bytesAvailable() < 8) {
         if (!socket.waitForReadyRead(30000)) {
             say(QStringLiteral("none"));
             return 1;
         }
     }
-    char reply[4];
-    socket.read(reply, 4);
-    say(QStringLiteral("result %1").arg(qFromLittleEndian<int32_t>(reply)));
+    char reply[8];
+    socket.read(reply, 8);
+    say(QStringLiteral("result %1").arg(qFromLittleEndian<int32_t>(reply + 4)));
     return 0;
 }
 

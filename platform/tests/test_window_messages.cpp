@@ -24,17 +24,13 @@ using namespace std::chrono_literals;
 namespace {
 
 QByteArray request(uint32_t msg, int32_t wParam, int32_t lParam) {
-    QByteArray frame("HWM1");
-    frame.resize(16);
-    qToLittleEndian<uint32_t>(msg, frame.data() + 4);
-    qToLittleEndian<int32_t>(wParam, frame.data() + 8);
-    qToLittleEndian<int32_t>(lParam, frame.data() + 12);
-    return frame;
+    return detail::encodeRequest(msg, wParam, lParam);
 }
 
+// An answered request: status 0, then the result.
 QByteArray reply(int32_t result) {
-    QByteArray bytes(4, Qt::Uninitialized);
-    qToLittleEndian<int32_t>(result, bytes.data());
+    QByteArray bytes(8, '\0');
+    qToLittleEndian<int32_t>(result, bytes.data() + 4);
     return bytes;
 }
 
@@ -229,6 +225,72 @@ private slots:
         killHelper(receiver);
     }
 
+    // A request that reaches a stopped or busy receiver after its sender gave
+    // up is answered as expired when the receiver goes on: its handler never
+    // runs. Message 2 answers from every message it has had.
+    void lateMessageIsNotCarriedOut_data() {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("receiver stopped") << true;
+        QTest::newRow("receiver busy") << false;
+    }
+
+    void lateMessageIsNotCarriedOut() {
+        QFETCH(bool, stopped);
+        QProcess receiver;
+        const WindowHandle handle = startReceiver(receiver);
+        QVERIFY(handle != 0);
+        const auto pid = pid_t(receiver.processId());
+        if (stopped)
+            QCOMPARE(::kill(pid, SIGSTOP), 0);
+        else // busy for 3 s, longer than both sends here wait
+            QCOMPARE(sendWindowMessage(handle, 3, 3000, 0, 1s), std::nullopt);
+        QCOMPARE(sendWindowMessage(handle, 2, 7, 0, 300ms), std::nullopt);
+        if (stopped)
+            QCOMPARE(::kill(pid, SIGCONT), 0);
+        QCOMPARE(sendWindowMessage(handle, 2, 5, 0, 30s), std::optional(5));
+        killHelper(receiver);
+    }
+
+    // A queue sends without waiting, one message after the other in the order
+    // posted, each with the outcome a send would have had; a receiver that
+    // does not answer holds up only the messages behind it.
+    void queueSendsInOrderWithoutWaiting() {
+        QProcess stoppedReceiver;
+        const WindowHandle stoppedHandle = startReceiver(stoppedReceiver);
+        QVERIFY(stoppedHandle != 0);
+        const auto pid = pid_t(stoppedReceiver.processId());
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        RecordingWindow own;
+
+        WindowMessageQueue queue(300ms);
+        QList<std::optional<int32_t>> results;
+        const auto record = [&](std::optional<int32_t> result) { results.append(result); };
+        queue.post(stoppedHandle, 2, 7, 0, record);
+        queue.post(sharedHandle_, 1, 2, 10, record);
+        queue.post(own.window.handle(), 1236, 3, 0, record);
+        queue.post(0, 1, 2, 3, record);
+        queue.post(sharedHandle_, 1, 5, 4, record);
+        QVERIFY(results.isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return results.size() == 5; }, 30000));
+        QCOMPARE(results, (QList<std::optional<int32_t>>{std::nullopt, 8, 6, std::nullopt, -1}));
+        QCOMPARE(own.calls.size(), 1);
+
+        // The message that timed out was not carried out when its receiver
+        // went on; the receiver's messages keep their order.
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+        results.clear();
+        uint32_t expected = 0;
+        QList<std::optional<int32_t>> sequence;
+        for (int32_t i = 1; i <= 5; ++i) {
+            queue.post(stoppedHandle, 2, i, 0, record);
+            expected = expected * 31 + uint32_t(i);
+            sequence.append(int32_t(expected));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return results.size() == 5; }, 30000));
+        QCOMPARE(results, sequence);
+        killHelper(stoppedReceiver);
+    }
+
     // A failure inside the handler fails the send at once and ends nothing:
     // the same window answers the next message.
     void failingHandlerFailsTheSend() {
@@ -341,10 +403,10 @@ private slots:
         next.connectToServer(socketFile(window.window.handle()));
         QVERIFY(next.waitForConnected(30000));
         next.write(request(1, 50, 0));
-        (void)QTest::qWaitFor([&] { return next.bytesAvailable() == qint64(4); }, 30000);
-        QCOMPARE(next.bytesAvailable(), qint64(4));
+        (void)QTest::qWaitFor([&] { return next.bytesAvailable() == qint64(8); }, 30000);
+        QCOMPARE(next.bytesAvailable(), qint64(8));
         QCOMPARE(next.readAll(), reply(100));
-        QCOMPARE(window.calls.size(), replies.size() / 4 + 1);
+        QCOMPARE(window.calls.size(), replies.size() / 8 + 1);
     }
 
     // A process of another user can neither reach our window nor answer in

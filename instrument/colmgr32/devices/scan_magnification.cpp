@@ -160,8 +160,12 @@ bool Instrument::larkspurPresetOrCancel(int kind, bool preset) {
             }
         }
     }
-    if (preset)
-        writeScanMagPresets(before);
+    // Preset is a store: when adjust.ini cannot take it, nothing is stored
+    // and the call fails, so that the program does not take it as saved.
+    if (preset && !writeScanMagPresets(before)) {
+        stored_ = before;
+        return false;
+    }
     return true;
 }
 
@@ -183,23 +187,27 @@ void Instrument::loadScanMagPresets() {
     live_ = stored_;
 }
 
-void Instrument::writeScanMagPresets(const ScanMagData& before) {
+bool Instrument::writeScanMagPresets(const ScanMagData& before) {
     platform::Profile profile(options_.windowsDirectory);
     const auto write = [&](const char* section, size_t r, size_t q, int32_t v) {
         const QString key = scanMagKey(r, q);
-        if (!profile.writeString(QStringLiteral("adjust.ini"), QString::fromLatin1(section), key,
-                                 QString::number(v)))
-            qWarning("colmgr32: cannot write adjust.ini [%s] %s", section, qPrintable(key));
+        if (profile.writeString(QStringLiteral("adjust.ini"), QString::fromLatin1(section), key,
+                                QString::number(v)))
+            return true;
+        qWarning("colmgr32: cannot write adjust.ini [%s] %s", section, qPrintable(key));
+        return false;
     };
     for (size_t r = 0; r < 4; ++r) {
         for (size_t q = 0; q < 4; ++q) {
-            if (stored_.mag[r][q] != before.mag[r][q])
-                write("MAG", r, q, stored_.mag[r][q]);
+            if (stored_.mag[r][q] != before.mag[r][q] && !write("MAG", r, q, stored_.mag[r][q]))
+                return false;
             for (size_t s = 0; s < 6; ++s)
-                if (stored_.scan[r][s][q] != before.scan[r][s][q])
-                    write(speedSections[s], r, q, stored_.scan[r][s][q]);
+                if (stored_.scan[r][s][q] != before.scan[r][s][q] &&
+                    !write(speedSections[s], r, q, stored_.scan[r][s][q]))
+                    return false;
         }
     }
+    return true;
 }
 
 } // namespace halvorn::instrument

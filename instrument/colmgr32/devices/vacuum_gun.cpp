@@ -66,7 +66,12 @@ void Instrument::addVacuumAndGun(Handlers& h) {
                                   else
                                       emitEvent(link::EV_CODE_6, 0);
                               },
-                              [this] { writeValveTable(); }));
+                              [this] {
+                                  // A table that could not be stored ends the
+                                  // run as a failed step would.
+                                  if (!writeValveTable())
+                                      emitEvent(link::EV_LV_ADJ_NG, 1);
+                              }));
                       }
                       case 0:
                           stopRun(Q::LvAdj);
@@ -95,16 +100,20 @@ bool Instrument::startAgb(int64_t volts, int64_t targetMicroamps) {
     });
 }
 
-void Instrument::writeValveTable() {
+bool Instrument::writeValveTable() {
     platform::Profile profile(options_.windowsDirectory);
     for (const int pa : valvePressures()) {
         const QString step = QString::number(pa) + QStringLiteral("Pa");
         // The pressure datum the gauge reads at this step, and the valve position reached.
-        profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("LV"),
-                            step + QStringLiteral("_Data"), QString::number(pa * 8 + 3));
-        profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("LV"),
-                            step + QStringLiteral("_Pos"), QString::number(4000 - pa * 12));
+        if (!profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("LV"),
+                                 step + QStringLiteral("_Data"), QString::number(pa * 8 + 3)) ||
+            !profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("LV"),
+                                 step + QStringLiteral("_Pos"), QString::number(4000 - pa * 12))) {
+            qWarning("colmgr32: cannot write adjust.ini [LV]");
+            return false;
+        }
     }
+    return true;
 }
 
 } // namespace halvorn::instrument

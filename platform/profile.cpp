@@ -140,8 +140,8 @@ std::optional<QByteArray> keyArg(const QString& key) {
     return name;
 }
 
-bool writeAll(int fd, const QByteArray& data) {
-    const char* p = data.constData();
+bool writeAll(int fd, QByteArrayView data) {
+    const char* p = data.data();
     qsizetype left = data.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, static_cast<std::size_t>(left));
@@ -265,26 +265,26 @@ public:
     }
 
 private:
-    static constexpr qsizetype Capacity = 1 << 16;
+    static constexpr std::size_t Capacity = 1 << 16;
 
     void put(QByteArrayView bytes) {
         size_ += static_cast<std::size_t>(bytes.size());
         ok_ = ok_ && size_ <= MaxProfileBytes;
         if (!ok_)
             return;
-        buffer_.append(bytes);
+        buffer_.append(bytes.data(), static_cast<std::size_t>(bytes.size()));
         if (buffer_.size() >= Capacity)
             flush();
     }
 
     void flush() {
-        ok_ = ok_ && writeAll(fd_, buffer_);
-        buffer_.clear();
+        ok_ = ok_ && writeAll(fd_, QByteArrayView(buffer_.data(), qsizetype(buffer_.size())));
+        buffer_.clear(); // keeps its capacity
     }
 
     int fd_;
     QByteArrayView eol_;
-    QByteArray buffer_;
+    std::string buffer_;
     std::size_t size_ = 0;
     bool open_ = false;
     bool ok_ = true;

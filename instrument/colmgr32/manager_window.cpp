@@ -53,10 +53,10 @@ void ManagerWindow::fineShiftStep() {
     } else {
         // Complete: the widths are written before the caller hears of it.
         platform::Profile profile(windowsDirectory_);
-        profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("FINESHIFT"),
-                            QStringLiteral("XWIDTH"), QString::fromLatin1(XWidth));
-        profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("FINESHIFT"),
-                            QStringLiteral("YWIDTH"), QString::fromLatin1(YWidth));
+        profile.writeStrings(
+            QStringLiteral("adjust.ini"),
+            {{QStringLiteral("FINESHIFT"), QStringLiteral("XWIDTH"), QString::fromLatin1(XWidth)},
+             {QStringLiteral("FINESHIFT"), QStringLiteral("YWIDTH"), QString::fromLatin1(YWidth)}});
         fineShiftTarget_ = 0;
     }
     if (!platform::sendWindowMessage(target, WM_COLMGR_FINESHIFT, stage, 0))

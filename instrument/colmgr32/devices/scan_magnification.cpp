@@ -185,11 +185,9 @@ void Instrument::loadScanMagPresets() {
 
 void Instrument::writeScanMagPresets(const ScanMagData& before) {
     platform::Profile profile(options_.windowsDirectory);
+    std::vector<platform::ProfileWrite> changed;
     const auto write = [&](const char* section, size_t r, size_t q, int32_t v) {
-        const QString key = scanMagKey(r, q);
-        if (!profile.writeString(QStringLiteral("adjust.ini"), QString::fromLatin1(section), key,
-                                 QString::number(v)))
-            qWarning("colmgr32: cannot write adjust.ini [%s] %s", section, qPrintable(key));
+        changed.push_back({QString::fromLatin1(section), scanMagKey(r, q), QString::number(v)});
     };
     for (size_t r = 0; r < 4; ++r) {
         for (size_t q = 0; q < 4; ++q) {
@@ -200,6 +198,9 @@ void Instrument::writeScanMagPresets(const ScanMagData& before) {
                     write(speedSections[s], r, q, stored_.scan[r][s][q]);
         }
     }
+    // One rewrite for all the changed values: the file may be large.
+    if (!profile.writeStrings(QStringLiteral("adjust.ini"), changed))
+        qWarning("colmgr32: cannot write adjust.ini");
 }
 
 } // namespace halvorn::instrument

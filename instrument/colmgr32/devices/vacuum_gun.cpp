@@ -97,14 +97,17 @@ bool Instrument::startAgb(int64_t volts, int64_t targetMicroamps) {
 
 void Instrument::writeValveTable() {
     platform::Profile profile(options_.windowsDirectory);
+    std::vector<platform::ProfileWrite> table;
     for (const int pa : valvePressures()) {
         const QString step = QString::number(pa) + QStringLiteral("Pa");
         // The pressure datum the gauge reads at this step, and the valve position reached.
-        profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("LV"),
-                            step + QStringLiteral("_Data"), QString::number(pa * 8 + 3));
-        profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("LV"),
-                            step + QStringLiteral("_Pos"), QString::number(4000 - pa * 12));
+        table.push_back(
+            {QStringLiteral("LV"), step + QStringLiteral("_Data"), QString::number(pa * 8 + 3)});
+        table.push_back(
+            {QStringLiteral("LV"), step + QStringLiteral("_Pos"), QString::number(4000 - pa * 12)});
     }
+    // One rewrite for the whole table: the file may be large.
+    profile.writeStrings(QStringLiteral("adjust.ini"), table);
 }
 
 } // namespace halvorn::instrument

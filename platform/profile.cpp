@@ -362,9 +362,9 @@ public:
 
 private:
     struct Section {
-        std::optional<std::size_t>
-            anchor;        // the line that added keys follow; none for a new section
-        QByteArray header; // a new section's header line
+        // The line that added keys follow; none for a new section.
+        std::optional<std::size_t> anchor;
+        QByteArray header;                    // a new section's header line
         QHash<QByteArray, std::size_t> lines; // the file's lines of the written keys
         std::vector<QByteArray> added;        // key lines added, in order
         QHash<QByteArray, std::size_t> addedAt;

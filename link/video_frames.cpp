@@ -16,7 +16,7 @@ namespace {
 
 // Far above a frame (a 640 x 480 grey BMP is about 300 kB): a larger file is
 // not one, and is not read into memory.
-constexpr off_t MaxFrameBytes = 16 * 1024 * 1024;
+constexpr std::size_t MaxFrameBytes = 16 * 1024 * 1024;
 
 } // namespace
 
@@ -42,11 +42,11 @@ bool writeVideoFrame(const QImage& image, const std::filesystem::path& file) {
 
 VideoFrame readVideoFrame(const std::filesystem::path& file, uid_t owner) {
     // Not through a link: the file itself is checked, on the open descriptor.
-    const auto bytes =
-        platform::readRegularFile(file, platform::Links::Refuse, [&](const auto& st) {
+    const auto bytes = platform::readRegularFile(
+        file, MaxFrameBytes, platform::Links::Refuse, [&](const auto& st) {
             const auto age = std::chrono::system_clock::now() -
                              std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
-            return st.st_uid == owner && st.st_size <= MaxFrameBytes && age <= VideoFrameMaxAge;
+            return st.st_uid == owner && age <= VideoFrameMaxAge;
         });
     if (!bytes)
         return {};

@@ -4,6 +4,7 @@
 #include "regular_file.h"
 
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -47,10 +48,6 @@ QByteArray nameKey(QByteArrayView name) {
     return key;
 }
 
-bool sameName(QByteArrayView a, QByteArrayView b) {
-    return a.size() == b.size() && nameKey(a) == nameKey(b);
-}
-
 // Calls `f(text, eol)` for each line of `data`: its text without the line end,
 // and the line end, "\r\n", "\n", a lone "\r" (as the old system's files may
 // have), or empty for a last line without one.
@@ -66,19 +63,6 @@ template <typename F> void forEachLine(QByteArrayView data, F f) {
         f(data.sliced(start, end - start), data.sliced(end, next - end));
         start = next;
     }
-}
-
-struct Line {
-    QByteArray text; // without its line end
-    QByteArray eol;  // "\r\n", "\n", "\r", or empty for a last line without one
-};
-
-std::vector<Line> splitLines(const QByteArray& data) {
-    std::vector<Line> lines;
-    forEachLine(data, [&](QByteArrayView text, QByteArrayView eol) {
-        lines.push_back({text.toByteArray(), eol.toByteArray()});
-    });
-    return lines;
 }
 
 // The name of a section header line, "[name]" up to the last ']'.
@@ -120,37 +104,6 @@ std::optional<KeyLine> keyLine(QByteArrayView text) {
     return KeyLine{name, valueStart, valueEnd};
 }
 
-// Where a key stands. Only the first section of a name counts, and in it the
-// first key of a name.
-struct Location {
-    std::optional<std::size_t> section;
-    std::optional<std::size_t> key;
-    std::optional<std::size_t> lastKey; // the section's last key line
-};
-
-Location locate(const std::vector<Line>& lines, QByteArrayView section, QByteArrayView key) {
-    Location at;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (const auto name = sectionName(lines[i].text)) {
-            if (at.section)
-                break;
-            if (sameName(*name, section))
-                at.section = i;
-            continue;
-        }
-        if (!at.section)
-            continue;
-        if (const auto k = keyLine(lines[i].text)) {
-            at.lastKey = i;
-            if (sameName(k->name, key)) {
-                at.key = i;
-                break;
-            }
-        }
-    }
-    return at;
-}
-
 // The value of a key line, one pair of matching quotes taken off.
 QByteArrayView valueOf(QByteArrayView text, const KeyLine& k) {
     QByteArrayView value = text.sliced(k.valueStart, k.valueEnd - k.valueStart);
@@ -187,16 +140,8 @@ std::optional<QByteArray> keyArg(const QString& key) {
     return name;
 }
 
-// The bytes of a regular file; nothing for anything else.
-std::optional<QByteArray> readAll(const fs::path& path) {
-    const auto data = readRegularFile(path);
-    if (!data)
-        return std::nullopt;
-    return QByteArray(data->data(), static_cast<qsizetype>(data->size()));
-}
-
-bool writeAll(int fd, const QByteArray& data) {
-    const char* p = data.constData();
+bool writeAll(int fd, QByteArrayView data) {
+    const char* p = data.data();
     qsizetype left = data.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, static_cast<std::size_t>(left));
@@ -244,40 +189,6 @@ fs::path besideFile(const fs::path& addressed, const char* suffix) {
     return folderOf(addressed) / name.toStdString();
 }
 
-QByteArray edited(const QByteArray& old, const QByteArray& section, const QByteArray& key,
-                  const QByteArray& value) {
-    std::vector<Line> lines = splitLines(old);
-    QByteArray eol = "\r\n"; // a new file gets the line ends of the old system's files
-    for (const Line& line : lines) {
-        if (!line.eol.isEmpty()) {
-            eol = line.eol;
-            break;
-        }
-    }
-    const Location at = locate(lines, section, key);
-    if (at.key) {
-        Line& line = lines[*at.key];
-        line.text = line.text.left(keyLine(line.text)->valueStart) + value;
-    } else if (at.section) {
-        const std::size_t after = at.lastKey.value_or(*at.section);
-        if (lines[after].eol.isEmpty())
-            lines[after].eol = eol;
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(after) + 1,
-                     Line{key + '=' + value, eol});
-    } else {
-        // Right after the last line, with no blank line before it, as Windows writes it.
-        if (!lines.empty() && lines.back().eol.isEmpty())
-            lines.back().eol = eol;
-        lines.push_back({'[' + section + ']', eol});
-        lines.push_back({key + '=' + value, eol});
-    }
-    QByteArray out;
-    out.reserve(old.size() + key.size() + value.size() + section.size() + 8);
-    for (const Line& line : lines)
-        out += line.text + line.eol;
-    return out;
-}
-
 // Whether a write may replace the file: not where writing into it would be
 // refused (no write permission for its owner, as a read-only file on Windows,
 // even for an administrator), nor when it belongs to another user, whose file
@@ -286,17 +197,206 @@ bool mayReplace(const struct stat& st, uid_t writer) {
     return S_ISREG(st.st_mode) && st.st_uid == writer && (st.st_mode & S_IWUSR) != 0;
 }
 
-// The file a symbolic link leads to, the path itself when it is none; nothing
-// for a link that leads nowhere.
-std::optional<fs::path> throughLink(const fs::path& p) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(p, ec)))
-        return p;
-    fs::path target = fs::canonical(p, ec);
-    if (ec)
-        return std::nullopt;
-    return target;
+// The file that `p` stands for: `p` itself (also when missing: a write
+// creates it), or the file that the symbolic links from it lead to. A link is
+// followed only when it belongs to `user` or to root; nothing for another
+// user's link, for a link that leads nowhere and for a loop.
+std::optional<fs::path> throughLinks(const fs::path& p, uid_t user) {
+    fs::path at = p;
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0)
+            return hops == 0 ? std::optional(at) : std::nullopt;
+        if (!S_ISLNK(st.st_mode))
+            return at;
+        if (st.st_uid != user && st.st_uid != 0)
+            return std::nullopt;
+        std::error_code ec;
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec)
+            return std::nullopt;
+        at = to.is_absolute() ? to : folderOf(at) / to;
+    }
+    return std::nullopt;
 }
+
+// One write of a batch, as the bytes it stores.
+struct Entry {
+    QByteArray section;
+    QByteArray key;
+    QByteArray value;
+};
+
+// The line end that added lines get: the file's first, else that of the old
+// system's files.
+QByteArrayView lineEnd(QByteArrayView data) {
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (data[i] == '\n')
+            return "\n";
+        if (data[i] == '\r')
+            return i + 1 < data.size() && data[i + 1] == '\n' ? "\r\n" : "\r";
+    }
+    return "\r\n";
+}
+
+// A key line with its value replaced, the key's spelling and blanks kept.
+QByteArray withValue(const QByteArray& text, const QByteArray& value) {
+    return text.left(keyLine(text)->valueStart) + value;
+}
+
+// Writes bytes to a file through a buffer, giving up beyond MaxProfileBytes.
+class Sink {
+public:
+    Sink(int fd, QByteArrayView eol) : fd_(fd), eol_(eol) { buffer_.reserve(Capacity); }
+
+    // A line of the file; a last line without a line end gets one when more
+    // follows.
+    void line(QByteArrayView text, QByteArrayView eol) {
+        if (open_)
+            put(eol_);
+        put(text);
+        put(eol);
+        open_ = eol.isEmpty();
+    }
+
+    bool finish() {
+        flush();
+        return ok_;
+    }
+
+private:
+    static constexpr std::size_t Capacity = 1 << 16;
+
+    void put(QByteArrayView bytes) {
+        size_ += static_cast<std::size_t>(bytes.size());
+        ok_ = ok_ && size_ <= MaxProfileBytes;
+        if (!ok_)
+            return;
+        buffer_.append(bytes.data(), static_cast<std::size_t>(bytes.size()));
+        if (buffer_.size() >= Capacity)
+            flush();
+    }
+
+    void flush() {
+        ok_ = ok_ && writeAll(fd_, QByteArrayView(buffer_.data(), qsizetype(buffer_.size())));
+        buffer_.clear(); // keeps its capacity
+    }
+
+    int fd_;
+    QByteArrayView eol_;
+    std::string buffer_;
+    std::size_t size_ = 0;
+    bool open_ = false;
+    bool ok_ = true;
+};
+
+// A batch of writes applied to a file's bytes as writeString would apply them
+// one by one, in two passes over the lines: one finds the written sections and
+// keys, one writes the result.
+class Edit {
+public:
+    Edit(QByteArrayView old, const std::vector<Entry>& writes) : old_(old) {
+        // The names written, by section.
+        QHash<QByteArray, QSet<QByteArray>> wanted;
+        for (const Entry& e : writes)
+            wanted[nameKey(e.section)].insert(nameKey(e.key));
+        // Only the first section of a name counts, and in it the first key of
+        // a name; added keys follow the section's last key.
+        Section* current = nullptr;
+        const QSet<QByteArray>* keys = nullptr;
+        std::size_t i = 0;
+        forEachLine(old, [&](QByteArrayView text, QByteArrayView) {
+            if (const auto name = sectionName(text)) {
+                const QByteArray section = nameKey(*name);
+                const auto w = wanted.constFind(section);
+                current = w == wanted.cend() || sections_.contains(section) ? nullptr
+                                                                            : &sections_[section];
+                if (current) {
+                    current->anchor = i;
+                    keys = &*w;
+                }
+            } else if (current) {
+                if (const auto k = keyLine(text)) {
+                    current->anchor = i;
+                    const QByteArray key = nameKey(k->name);
+                    if (keys->contains(key) && !current->lines.contains(key)) {
+                        current->lines.insert(key, i);
+                        texts_.insert(i, text.toByteArray());
+                    }
+                }
+            }
+            ++i;
+        });
+        for (const Entry& e : writes)
+            apply(e);
+        for (auto s = sections_.cbegin(); s != sections_.cend(); ++s) {
+            if (s->anchor && !s->added.empty())
+                anchored_.insert(*s->anchor, &*s);
+        }
+    }
+
+    // The edited file into `fd`; false when it could not be written or would
+    // be larger than a settings file may be.
+    bool writeTo(int fd) const {
+        const QByteArrayView eol = lineEnd(old_);
+        Sink out(fd, eol);
+        const auto addedLines = [&](const Section& s) {
+            for (const QByteArray& line : s.added)
+                out.line(line, eol);
+        };
+        std::size_t i = 0;
+        forEachLine(old_, [&](QByteArrayView text, QByteArrayView lineEol) {
+            const auto edited = texts_.constFind(i);
+            out.line(edited == texts_.cend() ? text : QByteArrayView(*edited), lineEol);
+            if (const auto s = anchored_.constFind(i); s != anchored_.cend())
+                addedLines(**s);
+            ++i;
+        });
+        for (const QByteArray& name : newSections_) {
+            const Section& s = *sections_.constFind(name);
+            out.line(s.header, eol);
+            addedLines(s);
+        }
+        return out.finish();
+    }
+
+private:
+    struct Section {
+        // The line that added keys follow; none for a new section.
+        std::optional<std::size_t> anchor;
+        QByteArray header;                    // a new section's header line
+        QHash<QByteArray, std::size_t> lines; // the file's lines of the written keys
+        std::vector<QByteArray> added;        // key lines added, in order
+        QHash<QByteArray, std::size_t> addedAt;
+    };
+
+    void apply(const Entry& e) {
+        const QByteArray name = nameKey(e.section);
+        if (!sections_.contains(name)) {
+            // Right after the last line, with no blank line before it, as Windows writes it.
+            sections_[name].header = '[' + e.section + ']';
+            newSections_.push_back(name);
+        }
+        Section& s = sections_[name];
+        const QByteArray key = nameKey(e.key);
+        if (const auto at = s.lines.constFind(key); at != s.lines.cend()) {
+            QByteArray& text = texts_[*at];
+            text = withValue(text, e.value);
+        } else if (const auto added = s.addedAt.constFind(key); added != s.addedAt.cend()) {
+            QByteArray& text = s.added[*added];
+            text = withValue(text, e.value);
+        } else {
+            s.addedAt.insert(key, s.added.size());
+            s.added.push_back(e.key + '=' + e.value);
+        }
+    }
+
+    QByteArrayView old_;
+    QHash<QByteArray, Section> sections_;  // the written ones, by name in lower case
+    std::vector<QByteArray> newSections_;  // those the file lacks, in order
+    QHash<std::size_t, QByteArray> texts_; // the written keys' lines, as they now read
+    QHash<std::size_t, const Section*> anchored_;
+};
 
 } // namespace
 
@@ -317,8 +417,10 @@ fs::path Profile::lockPath(const QString& file) const {
 }
 
 bool Profile::exists(const QString& file) const {
+    const auto target = throughLinks(path(file), writer_);
     struct stat st {};
-    return ::stat(path(file).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return target && ::lstat(target->c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           static_cast<std::uintmax_t>(st.st_size) <= MaxProfileBytes;
 }
 
 QString Profile::readString(const QString& file, const QString& section, const QString& key,
@@ -333,11 +435,22 @@ int Profile::readInt(const QString& file, const QString& section, const QString&
 
 bool Profile::writeString(const QString& file, const QString& section, const QString& key,
                           const QString& value) {
-    const auto s = sectionArg(section);
-    const auto k = keyArg(key);
-    const auto v = latin1Line(value);
-    if (!s || !k || !v)
-        return false;
+    return writeStrings(file, {{section, key, value}});
+}
+
+bool Profile::writeStrings(const QString& file, const std::vector<ProfileWrite>& writes) {
+    std::vector<Entry> entries;
+    entries.reserve(writes.size());
+    for (const ProfileWrite& w : writes) {
+        auto s = sectionArg(w.section);
+        auto k = keyArg(w.key);
+        auto v = latin1Line(w.value);
+        if (!s || !k || !v)
+            return false;
+        entries.push_back({std::move(*s), std::move(*k), std::move(*v)});
+    }
+    if (entries.empty())
+        return true;
 
     const fs::path given = addressed(file);
     const fs::path folder = folderOf(given);
@@ -348,7 +461,7 @@ bool Profile::writeString(const QString& file, const QString& section, const QSt
 
     // Serialises the writers of one file, whatever case they spell its name in,
     // and whether they reach it through a link or not.
-    const auto lockedFile = throughLink(matchCase(given));
+    const auto lockedFile = throughLinks(matchCase(given), writer_);
     if (!lockedFile)
         return false;
     const FileLock lock(besideFile(*lockedFile, ".lock"), FileLock::Mode::Wait, 0666);
@@ -356,17 +469,19 @@ bool Profile::writeString(const QString& file, const QString& section, const QSt
         return false;
 
     // Looked up under the lock: another writer may just have created it.
-    const auto target = throughLink(matchCase(given));
+    const auto target = throughLinks(matchCase(given), writer_);
     if (!target || besideFile(*target, ".lock") != besideFile(*lockedFile, ".lock"))
         return false; // the link changed under us
-    QByteArray old;
+    std::string old;
     struct stat st {};
     const bool existed = ::lstat(target->c_str(), &st) == 0;
     if (existed) {
-        const auto data = mayReplace(st, writer_) ? readAll(*target) : std::nullopt;
+        auto data = mayReplace(st, writer_)
+                        ? readRegularFile(*target, MaxProfileBytes, Links::Refuse)
+                        : std::nullopt;
         if (!data)
             return false; // never replace what we could not read
-        old = *data;
+        old = std::move(*data);
     }
 
     // The temporary file of a writer that died holding the lock is garbage.
@@ -382,7 +497,8 @@ bool Profile::writeString(const QString& file, const QString& section, const QSt
         (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
         ::fchmod(fd, st.st_mode & 07777);
     }
-    bool ok = writeAll(fd, edited(old, *s, *k, *v)) && ::fsync(fd) == 0;
+    bool ok = Edit(QByteArrayView(old.data(), qsizetype(old.size())), entries).writeTo(fd) &&
+              ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (!ok || ::rename(temp.c_str(), target->c_str()) != 0) {
         ::unlink(temp.c_str());
@@ -397,12 +513,20 @@ bool Profile::writeString(const QString& file, const QString& section, const QSt
     return true;
 }
 
+std::optional<std::string> Profile::read(const QString& file) const {
+    const auto target = throughLinks(path(file), writer_);
+    if (!target)
+        return std::nullopt;
+    return readRegularFile(*target, MaxProfileBytes, Links::Refuse);
+}
+
 ProfileReader::ProfileReader(const Profile& profile, const QString& file) {
-    data_ = readAll(profile.path(file)).value_or(QByteArray());
+    data_ = profile.read(file).value_or(std::string());
     // Only the sections are found here; a section's keys when it is first read.
     Section* current = nullptr; // null: before any section, or in a repeated one
-    forEachLine(data_, [&](QByteArrayView text, QByteArrayView eol) {
-        const qsizetype next = eol.data() - data_.constData() + eol.size();
+    const QByteArrayView data(data_.data(), qsizetype(data_.size()));
+    forEachLine(data, [&](QByteArrayView text, QByteArrayView eol) {
+        const qsizetype next = eol.data() - data.data() + eol.size();
         if (const auto name = sectionName(text)) {
             const QByteArray key = nameKey(*name);
             current = sections_.contains(key) ? nullptr : &sections_[key];
@@ -425,7 +549,8 @@ std::optional<QByteArray> ProfileReader::value(const QString& section, const QSt
     Section& found = *in;
     if (!found.keys) {
         found.keys.emplace();
-        forEachLine(QByteArrayView(data_).sliced(found.begin, found.end - found.begin),
+        forEachLine(QByteArrayView(data_.data(), qsizetype(data_.size()))
+                        .sliced(found.begin, found.end - found.begin),
                     [&](QByteArrayView text, QByteArrayView) {
                         const auto line = keyLine(text);
                         if (!line)

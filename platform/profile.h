@@ -7,15 +7,23 @@
 // "Adjust.ini" exists, "adjust.ini" addresses it.
 //
 // Files are bytes read as Latin-1; a line ends in CR LF, LF or a lone CR. Only
-// regular files are read (a pipe, device or folder reads as missing), opened
-// without blocking. A write changes only the one line it has to (or adds one),
-// so comments, order, blank lines, line endings and other programs' keys stay
-// as they are. Writes replace the file atomically and are serialised across
-// processes by a lock file beside it, so concurrent writers lose nothing and a
-// crash leaves the old file or the new one. A write goes through a symbolic
-// link to the file it leads to, keeps that file's mode, and is refused where
-// writing into the file would be: a file without its owner's write permission
-// (a read-only file, whoever writes) or of another user.
+// regular files of at most MaxProfileBytes are read (a pipe, device, folder or
+// larger file reads as missing), opened without blocking. A write changes only
+// the lines it has to (or adds them), so comments, order, blank lines, line
+// endings and other programs' keys stay as they are. Writes replace the file
+// atomically and are serialised across processes by a lock file beside it, so
+// concurrent writers lose nothing and a crash leaves the old file or the new
+// one. A symbolic link is followed only when it belongs to the profile's user
+// (or to root), for reads and writes alike: another user's link, planted in a
+// folder that others can write, reads as missing and is never written through.
+// A write keeps the file's mode, and is refused where writing into the file
+// would be: a file without its owner's write permission (a read-only file,
+// whoever writes) or of another user.
+//
+// Each read or write of Profile handles the whole file. An action that reads
+// many keys reads them from one ProfileReader, and one that writes many keys
+// writes them with one writeStrings, so that a large file costs one reading or
+// one rewrite per action, not one per key.
 #pragma once
 
 #include "platform/windows_dir.h"
@@ -23,17 +31,37 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <sys/types.h>
 #include <unistd.h>
+#include <vector>
 
 namespace halvorn::platform {
+
+// The largest settings file: far above the kilobytes the programs write, and
+// above the 50 MB that an engineer's adjust.ini may have grown to. A larger
+// file is no settings file (a sparse file of gigabytes would not even fit in
+// memory): it reads as missing, and a write to it, or one that would make a
+// file larger, is refused and leaves the file as it is.
+inline constexpr std::size_t MaxProfileBytes = std::size_t(64) * 1024 * 1024;
+
+// One key's value for Profile::writeStrings.
+struct ProfileWrite {
+    QString section;
+    QString key;
+    QString value;
+};
+
+class ProfileReader;
 
 class Profile {
 public:
     // Writes are made as `writer`, the process's effective user unless told
     // otherwise: the owner that a replaced file must have.
+    // Links are followed only when they belong to `writer` or to root.
     explicit Profile(std::filesystem::path directory = windowsDirectory(),
                      uid_t writer = ::geteuid());
 
@@ -58,7 +86,14 @@ public:
     bool writeString(const QString& file, const QString& section, const QString& key,
                      const QString& value);
 
-    // Whether the settings file exists (as a file).
+    // The writes, in their order, made in one locked reading and replacement of
+    // the file: what writeString one after another would leave, with one
+    // rewrite. All or nothing: false, and the file unchanged, when the file
+    // cannot be written or any one write could not be stored. No writes leave
+    // the file alone.
+    bool writeStrings(const QString& file, const std::vector<ProfileWrite>& writes);
+
+    // Whether the settings file exists (as a file that reads as one).
     bool exists(const QString& file) const;
 
     // The path that `file` addresses: the existing file whatever the case of
@@ -70,8 +105,12 @@ public:
     std::filesystem::path lockPath(const QString& file) const;
 
 private:
+    friend class ProfileReader;
+
     // The path `file` names, before the case of its name is matched.
     std::filesystem::path addressed(const QString& file) const;
+    // The bytes of the settings file; nothing when it reads as missing.
+    std::optional<std::string> read(const QString& file) const;
 
     std::filesystem::path directory_;
     uid_t writer_;
@@ -84,6 +123,9 @@ private:
 class ProfileReader {
 public:
     ProfileReader(const Profile& profile, const QString& file);
+    // The keys point into the one copy of the file's bytes.
+    ProfileReader(const ProfileReader&) = delete;
+    ProfileReader& operator=(const ProfileReader&) = delete;
 
     // As Profile::readString and Profile::readInt.
     QString readString(const QString& section, const QString& key, const QString& fallback) const;
@@ -101,7 +143,7 @@ private:
         std::optional<QHash<QByteArray, QByteArrayView>> keys;
     };
 
-    QByteArray data_;
+    std::string data_;
     mutable QHash<QByteArray, Section> sections_;
 };
 

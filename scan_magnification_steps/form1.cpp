@@ -99,10 +99,11 @@ void Form1::Form_Load() {
 }
 
 void Form1::RefreshData() {
+    const platform::ProfileReader adjust(profile_, QStringLiteral("adjust.ini"));
     const auto read = [&](const char* section, int k, const char* fallback) {
-        return profile_
-            .readString(QStringLiteral("adjust.ini"), QString::fromLatin1(section),
-                        QString::fromLatin1(Keys[k]), QString::fromLatin1(fallback))
+        return adjust
+            .readString(QString::fromLatin1(section), QString::fromLatin1(Keys[k]),
+                        QString::fromLatin1(fallback))
             .left(ValueLength);
     };
     for (int s = 0; s < 6; ++s) {

@@ -101,12 +101,20 @@ void SetupDialog::OnOK() {
 
 void SettingsWriter::write(const QString& file, const QString& section, const QString& key,
                            const QString& value) {
-    if (failedNames_.contains(file, Qt::CaseInsensitive))
-        return;
-    if (!profile_.writeString(file, section, key, value)) {
-        failedNames_.append(file);
-        failed_.append(QString::fromStdString(profile_.path(file).string()));
+    auto at = std::find_if(files_.begin(), files_.end(), [&](const auto& f) {
+        return f.first.compare(file, Qt::CaseInsensitive) == 0;
+    });
+    if (at == files_.end())
+        at = files_.insert(files_.end(), {file, {}});
+    at->second.push_back({section, key, value});
+}
+
+void SettingsWriter::commit() {
+    for (const auto& [file, writes] : files_) {
+        if (!profile_.writeStrings(file, writes))
+            failed_.append(QString::fromStdString(profile_.path(file).string()));
     }
+    files_.clear();
 }
 
 SetupApp::SetupApp(SetupText text, QString settingsFile, const link::WindowServices& services,
@@ -124,6 +132,7 @@ bool SetupApp::InitInstance() {
     if (result == IDOK) {
         SettingsWriter writer(profile_);
         WriteSettings(*dialog, writer);
+        writer.commit();
         for (const QString& path : writer.failedFiles())
             messageBox_.show(writeFailedText(path), text_.appName);
         AfterWrite(*dialog);

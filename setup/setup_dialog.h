@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QPushButton;
 
@@ -101,22 +103,25 @@ private:
     QPushButton* cancel_;
 };
 
-// Writes settings, file after file, and keeps the files whose writing failed:
-// after the first failing write to a file the rest of that file's keys are
-// not tried, so the file is left as it was from that key on.
+// Writes settings, file after file: the keys given to a file are written
+// together in one rewrite by commit, so that a file that cannot be written is
+// left wholly as it was.
 class SettingsWriter {
 public:
     explicit SettingsWriter(platform::Profile& profile) : profile_(profile) {}
 
     void write(const QString& file, const QString& section, const QString& key,
                const QString& value);
+    // Writes each file's keys, the files in the order of their first key.
+    void commit();
 
     // The paths of the files that could not be written, in the order of failure.
     const QStringList& failedFiles() const { return failed_; }
 
 private:
     platform::Profile& profile_;
-    QStringList failedNames_;
+    // The files' names as first given (matched without regard to case) and their keys.
+    std::vector<std::pair<QString, std::vector<platform::ProfileWrite>>> files_;
     QStringList failed_;
 };
 

@@ -107,11 +107,12 @@ void frmData::InitGrid() {
 }
 
 void frmData::ReadData() {
+    const platform::ProfileReader file(settings_, QString::fromLatin1(profile_.file));
     for (size_t w = 0; w < profile_.wds.size(); ++w)
         for (size_t k = 0; k < profile_.voltages.size(); ++k) {
             const Cell cell{int(w), int(k)};
-            const int16_t x = readPresetValue(settings_, profile_, cell, Axis::X);
-            const int16_t y = readPresetValue(settings_, profile_, cell, Axis::Y);
+            const int16_t x = readPresetValue(file, profile_, cell, Axis::X);
+            const int16_t y = readPresetValue(file, profile_, cell, Axis::Y);
             auto* item = new QTableWidgetItem(cellText(x, y));
             item->setFlags(Qt::ItemIsEnabled);
             grid->setItem(int(w) + 1, int(k) + 1, item);

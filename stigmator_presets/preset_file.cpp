@@ -1,7 +1,5 @@
 #include "stigmator_presets/preset_file.h"
 
-#include "platform/profile.h"
-
 #include <limits>
 
 namespace halvorn::stigmator_presets {
@@ -10,12 +8,11 @@ QString presetKey(const WdRow& wd, Axis axis) {
     return QStringLiteral("WD%1-").arg(wd.mm) + (axis == Axis::X ? u'X' : u'Y');
 }
 
-int16_t readPresetValue(const platform::Profile& profile, const PresetProfile& program, Cell cell,
-                        Axis axis) {
+int16_t readPresetValue(const platform::ProfileReader& file, const PresetProfile& program,
+                        Cell cell, Axis axis) {
     const int value =
-        profile.readInt(QString::fromLatin1(program.file),
-                        QString::fromLatin1(program.voltages[size_t(cell.voltage)].section),
-                        presetKey(program.wds[size_t(cell.wd)], axis), MissingValue);
+        file.readInt(QString::fromLatin1(program.voltages[size_t(cell.voltage)].section),
+                     presetKey(program.wds[size_t(cell.wd)], axis), MissingValue);
     // A value that does not fit would otherwise take the value of the cell read
     // before it, which belongs to another working distance or voltage.
     if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())
@@ -23,16 +20,12 @@ int16_t readPresetValue(const platform::Profile& profile, const PresetProfile& p
     return static_cast<int16_t>(value);
 }
 
-bool writePresetCell(platform::Profile& profile, const PresetProfile& program, Cell cell, int16_t x,
-                     int16_t y) {
-    const QString file = QString::fromLatin1(program.file);
+void addPresetCell(std::vector<platform::ProfileWrite>& batch, const PresetProfile& program,
+                   Cell cell, int16_t x, int16_t y) {
     const QString section = QString::fromLatin1(program.voltages[size_t(cell.voltage)].section);
     const WdRow& wd = program.wds[size_t(cell.wd)];
-    const bool xWritten =
-        profile.writeString(file, section, presetKey(wd, Axis::X), QString::number(x));
-    const bool yWritten =
-        profile.writeString(file, section, presetKey(wd, Axis::Y), QString::number(y));
-    return xWritten && yWritten;
+    batch.push_back({section, presetKey(wd, Axis::X), QString::number(x)});
+    batch.push_back({section, presetKey(wd, Axis::Y), QString::number(y)});
 }
 
 } // namespace halvorn::stigmator_presets

@@ -1,17 +1,16 @@
 // The preset file of a program (stigma.ini, afcalin.ini): one section per
 // voltage row, two keys per working distance ("WD15-X", "WD15-Y"), decimal
-// values. The preset window reads it at start-up and writes it one key at a
-// time; the data window reads it on each load and Refresh.
+// values. The preset window reads it at start-up and writes the cells of a
+// Store in one batch; the data window reads it on each load and Refresh. Each
+// of these reads the file once, however many cells it reads.
 #pragma once
 
+#include "platform/profile.h"
 #include "stigmator_presets/preset_tables.h"
 
 #include <QString>
 #include <cstdint>
-
-namespace halvorn::platform {
-class Profile;
-}
+#include <vector>
 
 namespace halvorn::stigmator_presets {
 
@@ -25,13 +24,13 @@ inline constexpr int16_t MissingValue = 2048;
 // The key of a working distance: "WD" mm "-X".
 QString presetKey(const WdRow& wd, Axis axis);
 
-// One value of a cell, read with the profile's integer rules.
-int16_t readPresetValue(const platform::Profile& profile, const PresetProfile& program, Cell cell,
-                        Axis axis);
+// One value of a cell, read with the profile's integer rules from the
+// program's file read once.
+int16_t readPresetValue(const platform::ProfileReader& file, const PresetProfile& program,
+                        Cell cell, Axis axis);
 
-// Writes the cell's X key, then its Y key, in decimal. False when the file
-// could not be written.
-bool writePresetCell(platform::Profile& profile, const PresetProfile& program, Cell cell, int16_t x,
-                     int16_t y);
+// Adds the writes of a cell to a batch: its X key, then its Y key, in decimal.
+void addPresetCell(std::vector<platform::ProfileWrite>& batch, const PresetProfile& program,
+                   Cell cell, int16_t x, int16_t y);
 
 } // namespace halvorn::stigmator_presets

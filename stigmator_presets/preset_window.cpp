@@ -289,12 +289,13 @@ PresetWindow::PresetCell& PresetWindow::intPreset(int wd, int voltage) {
 }
 
 void PresetWindow::ReadIniData() {
+    const platform::ProfileReader file(settings_, QString::fromLatin1(profile_.file));
     for (size_t w = 0; w < profile_.wds.size(); ++w)
         for (size_t k = 0; k < profile_.voltages.size(); ++k) {
             const Cell cell{int(w), int(k)};
             PresetCell& p = intPreset(cell.wd, cell.voltage);
-            p.X = readPresetValue(settings_, profile_, cell, Axis::X);
-            p.Y = readPresetValue(settings_, profile_, cell, Axis::Y);
+            p.X = readPresetValue(file, profile_, cell, Axis::X);
+            p.Y = readPresetValue(file, profile_, cell, Axis::Y);
         }
 }
 
@@ -464,6 +465,7 @@ void PresetWindow::cmdStore_Click() {
     DisplayCheck(intWdIndex);
     presetCell(cell);
     afterStore();
+    writeCells();
     // The instrument has the presets; a file that was not written would lose
     // them at the next start without a word.
     if (!written_)
@@ -482,8 +484,13 @@ void PresetWindow::recordCell(Cell cell, int16_t x, int16_t y) {
 }
 
 void PresetWindow::writeCell(Cell cell, int16_t x, int16_t y) {
-    if (!writePresetCell(settings_, profile_, cell, x, y))
+    addPresetCell(unwritten_, profile_, cell, x, y);
+}
+
+void PresetWindow::writeCells() {
+    if (!settings_.writeStrings(QString::fromLatin1(profile_.file), unwritten_))
         written_ = false;
+    unwritten_.clear();
 }
 
 void PresetWindow::presetCell(Cell cell) {
@@ -508,6 +515,7 @@ void PresetWindow::afterStore() {
         // Only the file takes the copies; the window's table keeps its values.
         for (const Cell& target : profile_.copyTargets)
             writeCell(target, intCurX, intCurY);
+        writeCells(); // the instrument reads the file
         (colctl_.*profile_.library.loadFile)();
         break;
     }

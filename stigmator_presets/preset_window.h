@@ -17,6 +17,7 @@
 #include "link/status_receiver.h"
 #include "link/window_services.h"
 #include "platform/controls.h"
+#include "platform/profile.h"
 #include "stigmator_presets/preset_tables.h"
 
 #include <QMainWindow>
@@ -146,9 +147,11 @@ private:
     // and the Store rule.
     void setMode(int16_t mode);
     // Writes a cell into the table (stored) and the file, as Store and
-    // CalcData do.
+    // CalcData do: the file's writes wait for writeCells, which makes all of
+    // a Store's in one rewrite.
     void recordCell(Cell cell, int16_t x, int16_t y);
     void writeCell(Cell cell, int16_t x, int16_t y);
+    void writeCells();
     void presetCell(Cell cell);
     void afterStore();
 
@@ -166,6 +169,7 @@ private:
     bool closed_ = false;
     // Whether every write of the running Store reached the file.
     bool written_ = true;
+    std::vector<platform::ProfileWrite> unwritten_;
 };
 
 // thistle32's window.

@@ -1,9 +1,14 @@
-// Benchmark of the manager's start against the size of adjust.ini (not a
-// test): the time until colmgr32 answers and the CPU time it spent by then,
-// with an empty adjust.ini beside one of 50 MB whose scan magnification keys
-// stand at its end, after a large section of other keys.
-// Runs its own managers on scratch Windows directories and free ports.
+// Benchmark of the settings files against their size (not a test), with an
+// empty adjust.ini beside one of 50 MB whose scan magnification keys stand at
+// its end, after a large section of other keys:
+// - the manager's start: the time until colmgr32 answers and the CPU time it
+//   spent by then (its own managers on scratch Windows directories and free
+//   ports);
+// - the 112 scan magnification values read one by one and from one reading
+//   of the file;
+// - the valve table's 78 keys written one by one and in one batch.
 #include "instrument/standin.h"
+#include "platform/profile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,9 +17,11 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace halvorn;
@@ -40,21 +47,34 @@ double cpuSeconds(qint64 pid) {
     return double(std::stoll(fields[11]) + std::stoll(fields[12])) / double(::sysconf(_SC_CLK_TCK));
 }
 
+// The keys that the manager reads at start and larkspur4_32's data window shows.
+std::vector<std::pair<QString, QString>> scanMagKeys() {
+    std::vector<std::pair<QString, QString>> keys;
+    for (const char* section : {"MAG", "SLOW1", "SLOW2", "SLOW3", "PHOTO1", "PHOTO2", "PHOTO3"})
+        for (const char* key : {"HORGAIN", "HOROFFSET", "VERTGAIN", "VERTOFFSET"})
+            for (const char* range : {"1", "10", "100", "1000"})
+                keys.emplace_back(QString::fromLatin1(section), QString::fromLatin1(key) + range);
+    return keys;
+}
+
 QByteArray largeAdjust() {
     QByteArray data = "[LV]\r\n";
     data.reserve(LargeSize + 8192);
     for (int i = 0; data.size() < LargeSize; ++i)
         data += "STEP" + QByteArray::number(i) + "_Data=" + QByteArray(40, '7') + "\r\n";
-    const char* sections[] = {"MAG", "SLOW1", "SLOW2", "SLOW3", "PHOTO1", "PHOTO2", "PHOTO3"};
-    const char* keys[] = {"HORGAIN", "HOROFFSET", "VERTGAIN", "VERTOFFSET"};
-    const char* ranges[] = {"1", "10", "100", "1000"};
-    for (const char* section : sections) {
-        data += QByteArray("[") + section + "]\r\n";
-        for (const char* key : keys)
-            for (const char* range : ranges)
-                data += QByteArray(key) + range + "=100\r\n";
+    QString section;
+    for (const auto& [in, key] : scanMagKeys()) {
+        if (in != section)
+            data += '[' + in.toLatin1() + "]\r\n";
+        section = in;
+        data += key.toLatin1() + "=100\r\n";
     }
     return data;
+}
+
+bool putAdjust(const QTemporaryDir& windir, const QByteArray& adjust) {
+    QFile file(windir.filePath(QStringLiteral("adjust.ini")));
+    return file.open(QIODevice::WriteOnly) && file.write(adjust) == adjust.size();
 }
 
 struct Start {
@@ -64,10 +84,8 @@ struct Start {
 
 bool startOnce(const QByteArray& adjust, Start& result) {
     QTemporaryDir windir;
-    QFile file(windir.filePath(QStringLiteral("adjust.ini")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(adjust) != adjust.size())
+    if (!putAdjust(windir, adjust))
         return false;
-    file.close();
     qputenv("HALVORN_WINDIR", windir.path().toLocal8Bit());
     instrument::StandIn standIn;
     const auto t0 = Clock::now();
@@ -97,11 +115,80 @@ bool report(const char* name, const QByteArray& adjust) {
     return true;
 }
 
+double secondsOf(const std::function<void()>& work) {
+    const auto t0 = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// The valve table as the manager writes it after its valve adjustment.
+std::vector<platform::ProfileWrite> valveTable() {
+    std::vector<platform::ProfileWrite> table;
+    for (int pa = 10; table.size() < 78; pa += 10) {
+        const QString step = QString::number(pa) + QStringLiteral("Pa");
+        table.push_back(
+            {QStringLiteral("LV"), step + QStringLiteral("_Data"), QString::number(pa)});
+        table.push_back({QStringLiteral("LV"), step + QStringLiteral("_Pos"), QString::number(pa)});
+    }
+    return table;
+}
+
+// One by one, only the first `few` keys: each costs as much as all of them
+// from one reading.
+constexpr size_t Few = 8;
+
+bool reportReads(const char* name, const QByteArray& adjust) {
+    QTemporaryDir windir;
+    if (!putAdjust(windir, adjust))
+        return false;
+    const platform::Profile profile(QFile::encodeName(windir.path()).toStdString());
+    const auto keys = scanMagKeys();
+    int sum = 0;
+    const double one = secondsOf([&] {
+        for (size_t i = 0; i < Few; ++i)
+            sum += profile.readInt(QStringLiteral("adjust.ini"), keys[i].first, keys[i].second, 0);
+    });
+    const double batch = secondsOf([&] {
+        const platform::ProfileReader reader(profile, QStringLiteral("adjust.ini"));
+        for (const auto& [section, key] : keys)
+            sum += reader.readInt(section, key, 0);
+    });
+    std::printf("%-28s %zu values read one by one: %.3f s a value; all %zu from one reading: "
+                "%.3f s (sum %d)\n",
+                name, Few, one / Few, keys.size(), batch, sum);
+    return true;
+}
+
+bool reportWrites(const char* name, const QByteArray& adjust) {
+    QTemporaryDir windir;
+    if (!putAdjust(windir, adjust))
+        return false;
+    platform::Profile profile(QFile::encodeName(windir.path()).toStdString());
+    const auto table = valveTable();
+    bool written = true;
+    const double one = secondsOf([&] {
+        for (size_t i = 0; i < Few; ++i)
+            written = profile.writeString(QStringLiteral("adjust.ini"), table[i].section,
+                                          table[i].key, table[i].value) &&
+                      written;
+    });
+    const double batch = secondsOf(
+        [&] { written = profile.writeStrings(QStringLiteral("adjust.ini"), table) && written; });
+    if (!written)
+        return false;
+    std::printf("%-28s %zu keys written one by one: %.3f s a key; all %zu in one batch: %.3f s\n",
+                name, Few, one / Few, table.size(), batch);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    if (!report("empty adjust.ini", {}) || !report("50 MB adjust.ini", largeAdjust()))
+    const QByteArray large = largeAdjust();
+    if (!report("empty adjust.ini", {}) || !report("50 MB adjust.ini", large))
+        return 1;
+    if (!reportReads("50 MB adjust.ini", large) || !reportWrites("50 MB adjust.ini", large))
         return 1;
     return 0;
 }

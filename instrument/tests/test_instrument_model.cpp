@@ -62,23 +62,30 @@ private slots:
     }
 
     // sem_LoadAfcAlinData takes over afcalin.ini as the preset program wrote
-    // it; without the file there is nothing to load.
+    // it; without the file, or with one too large to be one, there is nothing
+    // to load.
     void loadsAfcAlignmentFile_data() {
         QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<qint64>("size"); // made sparse to this size, unless -1
         QTest::addColumn<int>("result");
-        QTest::newRow("no file") << QByteArray() << 0;
-        QTest::newRow("as written") << QByteArray("[30kV]\r\nWD6-X=1800\r\nWD6-Y=2200\r\n") << 1;
-        QTest::newRow("empty file") << QByteArray("") << 1;
-        QTest::newRow("out of range") << QByteArray("[5kV]\r\nWD20-X=70000\r\n") << 1;
+        const QByteArray written = "[30kV]\r\nWD6-X=1800\r\nWD6-Y=2200\r\n";
+        QTest::newRow("no file") << QByteArray() << qint64(-1) << 0;
+        QTest::newRow("as written") << written << qint64(-1) << 1;
+        QTest::newRow("empty file") << QByteArray("") << qint64(-1) << 1;
+        QTest::newRow("out of range") << QByteArray("[5kV]\r\nWD20-X=70000\r\n") << qint64(-1) << 1;
+        QTest::newRow("100 GB") << written << (qint64(100) << 30) << 0;
     }
     void loadsAfcAlignmentFile() {
         QFETCH(QByteArray, file);
+        QFETCH(qint64, size);
         QFETCH(int, result);
         QTemporaryDir dir;
         if (!file.isNull()) {
             QFile ini(dir.filePath(QStringLiteral("afcalin.ini")));
             QVERIFY(ini.open(QIODevice::WriteOnly));
             ini.write(file);
+            if (size >= 0)
+                QVERIFY(ini.resize(size));
         }
         InstrumentOptions options;
         options.windowsDirectory = dir.path().toStdString();

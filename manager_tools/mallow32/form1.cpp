@@ -32,10 +32,8 @@ constexpr int32_t Complete = 2;
 // The widths are read into 16-character buffers: 15 characters and the end.
 constexpr int WidthLength = 15;
 
-QString readWidth(const platform::Profile& profile, const QString& key) {
-    return profile
-        .readString(QStringLiteral("adjust.ini"), QStringLiteral("FINESHIFT"), key,
-                    QStringLiteral("0.02"))
+QString readWidth(const platform::ProfileReader& adjust, const QString& key) {
+    return adjust.readString(QStringLiteral("FINESHIFT"), key, QStringLiteral("0.02"))
         .left(WidthLength);
 }
 
@@ -134,9 +132,10 @@ void Form1::WinHook2_Message(uint32_t msg, int32_t wParam) {
     case ClickMax:
         Text3->setPlainText(QStringLiteral("Click Max position"));
         break;
-    case Complete:
-        strXWidth = readWidth(profile_, QStringLiteral("XWIDTH"));
-        strYWidth = readWidth(profile_, QStringLiteral("YWIDTH"));
+    case Complete: {
+        const platform::ProfileReader adjust(profile_, QStringLiteral("adjust.ini"));
+        strXWidth = readWidth(adjust, QStringLiteral("XWIDTH"));
+        strYWidth = readWidth(adjust, QStringLiteral("YWIDTH"));
         // The lamp stays in the colour it has.
         Timer1.stop();
         Command6->setEnabled(true);
@@ -144,6 +143,7 @@ void Form1::WinHook2_Message(uint32_t msg, int32_t wParam) {
         Text3->setPlainText(QStringLiteral("Complete\nX = ") + strXWidth +
                             QStringLiteral(" mm\nY = ") + strYWidth + QStringLiteral(" mm\n"));
         break;
+    }
     default:
         break;
     }

@@ -175,8 +175,9 @@ void frmImage::Form_Load() {
 }
 
 void frmImage::InitVideo() {
+    const platform::ProfileReader video(profile_, VideoFile);
     const auto read = [&](const char* key, int fallback, int lowest, int highest, int outside) {
-        const int v = profile_.readInt(VideoFile, VideoSection, QString::fromLatin1(key), fallback);
+        const int v = video.readInt(VideoSection, QString::fromLatin1(key), fallback);
         return v < lowest || v > highest ? outside : v;
     };
     const auto set = [&](const char* key, int value) {
@@ -189,7 +190,7 @@ void frmImage::InitVideo() {
     set("SATURATION", read("SATURATION", 0, 0, 255, 0));
     set("SHARPNESS", read("SHARPNESS", 0, 0, 255, 0));
     set("HUE", read("HUE", 0, 0, 255, 0));
-    const int standard = profile_.readInt(VideoFile, VideoSection, QStringLiteral("STANDARD"), 0);
+    const int standard = video.readInt(VideoSection, QStringLiteral("STANDARD"), 0);
     set("STANDARD", standard != 0 ? 1 : 0);
     // RS170, stored as 4 by the settings dialog, is outside 0..2 here.
     set("TYPE", read("TYPE", 0, 0, 2, 0));

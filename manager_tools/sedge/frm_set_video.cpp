@@ -118,10 +118,6 @@ void frmSetVideo::buildControls() {
     CancelButton = form.button("CancelButton", QStringLiteral("Reset"), {1440, 4920, 1215, 375});
 }
 
-int frmSetVideo::stored(const char* key, int fallback) const {
-    return profile_.readInt(VideoFile, VideoSection, QString::fromLatin1(key), fallback);
-}
-
 void frmSetVideo::send(const char* name, int value) {
     (void)overlay_.sendString(QStringLiteral("set ov %1 %2").arg(QLatin1String(name)).arg(value));
 }
@@ -135,7 +131,10 @@ void frmSetVideo::place() {
     move(screenWidth - width >= right ? right : right - width, image.y());
 }
 
-void frmSetVideo::showStored() {
+void frmSetVideo::showStored(const platform::ProfileReader& video) {
+    const auto stored = [&](const char* key, int fallback) {
+        return video.readInt(VideoSection, QString::fromLatin1(key), fallback);
+    };
     // A stored value that no slider can show is taken as its nearest bound,
     // so the slider, its label and the overlay agree.
     const auto show = [&](QScrollBar* bar, QLabel* label, const char* key, int fallback) {
@@ -153,8 +152,8 @@ void frmSetVideo::showStored() {
     typeGroup_->select(type == SVideo ? optType1 : type == Rs170 ? optType4 : optType0);
 }
 
-void frmSetVideo::selectStoredSource() {
-    int source = stored("SOURCE", 0);
+void frmSetVideo::selectStoredSource(const platform::ProfileReader& video) {
+    int source = video.readInt(VideoSection, QStringLiteral("SOURCE"), 0);
     if (source < 1 || source > 3)
         source = 1;
     inputGroup_->select(optInput[size_t(source - 1)]);
@@ -162,8 +161,9 @@ void frmSetVideo::selectStoredSource() {
 
 void frmSetVideo::Form_Load() {
     place();
-    showStored();
-    selectStoredSource();
+    const platform::ProfileReader video(profile_, VideoFile);
+    showStored(video);
+    selectStoredSource(video);
 }
 
 void frmSetVideo::hsbBrt_Change() {
@@ -211,10 +211,9 @@ void frmSetVideo::optInput_Click(int index) {
 }
 
 void frmSetVideo::OKButton_Click() {
-    bool saved = true;
+    std::vector<platform::ProfileWrite> video;
     const auto write = [&](const char* key, const QString& value) {
-        saved =
-            profile_.writeString(VideoFile, VideoSection, QString::fromLatin1(key), value) && saved;
+        video.push_back({VideoSection, QString::fromLatin1(key), value});
     };
     write("BRIGHTNESS", lblBrt->text());
     write("CONTRAST", lblCnt->text());
@@ -229,7 +228,7 @@ void frmSetVideo::OKButton_Click() {
                                                : QStringLiteral("1"));
     // The dialog closing is no sign that the settings were kept: say when they
     // were not (a read-only file, or something that is no file in its place).
-    if (!saved)
+    if (!profile_.writeStrings(VideoFile, video))
         messageBox_.show(
             platform::writeFailedText(QString::fromStdString(profile_.path(VideoFile).string())),
             QStringLiteral("sedge"), platform::MessageBox::OkOnly, platform::MessageBox::Critical);
@@ -242,9 +241,10 @@ void frmSetVideo::closeEvent(QCloseEvent* event) {
 }
 
 void frmSetVideo::CancelButton_Click() {
-    showStored();
-    if (stored("TYPE", 0) == Composite)
-        selectStoredSource();
+    const platform::ProfileReader video(profile_, VideoFile);
+    showStored(video);
+    if (video.readInt(VideoSection, QStringLiteral("TYPE"), 0) == Composite)
+        selectStoredSource(video);
 }
 
 } // namespace halvorn::sedge

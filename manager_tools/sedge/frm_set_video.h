@@ -75,9 +75,8 @@ private:
     void buildControls();
     void place();
     // Steps 2 and 3 of the load, also Reset: the stored values into the controls.
-    void showStored();
-    void selectStoredSource();
-    int stored(const char* key, int fallback) const;
+    void showStored(const platform::ProfileReader& video);
+    void selectStoredSource(const platform::ProfileReader& video);
     void send(const char* name, int value);
 
     platform::Profile& profile_;

@@ -6,11 +6,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+using halvorn::platform::MaxProfileBytes;
 using halvorn::platform::Profile;
+using halvorn::platform::ProfileReader;
+using halvorn::platform::ProfileWrite;
+using Writes = std::vector<ProfileWrite>;
 
 namespace {
 
@@ -70,9 +75,52 @@ const QByteArray sample = "; written by hand\r\n"
                           "[powersync]\r\n"
                           "Later=not seen\r\n";
 
+// Counts the files renamed into place in a folder while it lives.
+class RenameCounter {
+public:
+    explicit RenameCounter(const QString& dir) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0)
+            ::inotify_add_watch(fd_, QFile::encodeName(dir).constData(), IN_MOVED_TO);
+    }
+    ~RenameCounter() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    RenameCounter(const RenameCounter&) = delete;
+    RenameCounter& operator=(const RenameCounter&) = delete;
+
+    // The renames into `name` so far; -1 when the folder cannot be watched.
+    int count(const QByteArray& name) {
+        if (fd_ < 0)
+            return -1;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len > 0 && QByteArray(e->name) == name)
+                    ++count_;
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return count_;
+    }
+
+private:
+    int fd_;
+    int count_ = 0;
+};
+
+// A sparse file: its size costs no disk.
+void sparse(const QString& path, const QByteArray& head, qint64 size) {
+    put(path, head);
+    QCOMPARE(::truncate(QFile::encodeName(path).constData(), size), 0);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FileKind)
+Q_DECLARE_METATYPE(Writes)
+Q_DECLARE_METATYPE(std::vector<uid_t>)
 
 class TestProfile : public QObject {
     Q_OBJECT
@@ -233,6 +281,161 @@ private slots:
             QCOMPARE(now.st_gid, before.st_gid);
         }
         QCOMPARE(QDir(dir.path()).entryList({".*.tmp"}, QDir::Files | QDir::Hidden), {});
+    }
+
+    // A batch leaves what the same writes one by one leave, with one rewrite.
+    void writeStrings_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<Writes>("writes");
+        const QByteArray file = "; top\r\n"
+                                "[A]\r\n"
+                                "X = 1\r\n"
+                                "dup=first\r\n"
+                                "DUP=second\r\n"
+                                "\r\n"
+                                "[B]\r\n"
+                                "Y=2\r\n"
+                                "[a]\r\n"
+                                "X=later\r\n";
+        QTest::newRow("edits in two sections")
+            << file << Writes{{"A", "x", "10"}, {"B", "Y", "20"}, {"a", "DUP", "d"}};
+        QTest::newRow("keys added to one section keep their order")
+            << file << Writes{{"A", "N1", "1"}, {"B", "N2", "2"}, {"A", "N3", "3"}};
+        QTest::newRow("new sections after the last line, in order")
+            << file << Writes{{"C", "K", "1"}, {"D", "K", "2"}, {"c", "L", "3"}};
+        QTest::newRow("a key written twice")
+            << file
+            << Writes{{"A", "X", "a"}, {"A", "x", "b"}, {"A", "New", "c"}, {"A", "NEW", "d"}};
+        QTest::newRow("blanks before a value rewritten")
+            << file
+            << Writes{{"A", "X", "  a"}, {"A", "X", "b"}, {"E", "K", " c"}, {"E", "K", "d"}};
+        QTest::newRow("last line without a line end")
+            << QByteArray("[A]\nX=1") << Writes{{"A", "Y", "2"}, {"B", "Z", "3"}, {"A", "X", "0"}};
+        QTest::newRow("header as the last line")
+            << QByteArray("[B]\n[A]") << Writes{{"A", "Y", "2"}, {"B", "Z", "3"}};
+        QTest::newRow("lone carriage returns")
+            << QByteArray("[A]\rX=1\r[B]\rY=2\r") << Writes{{"A", "Z", "3"}, {"B", "Y", "4"}};
+        QTest::newRow("empty file")
+            << QByteArray()
+            << Writes{
+                   {"LV", "1Pa_Data", "11"}, {"LV", "1Pa_Pos", "3988"}, {"POWERSYNC", "FEQ", "50"}};
+        QTest::newRow("keys before any section")
+            << QByteArray("K=top\n[A]\nX=1\n") << Writes{{"A", "K", "in"}, {"A", "X", "2"}};
+    }
+    void writeStrings() {
+        QFETCH(QByteArray, before);
+        QFETCH(Writes, writes);
+        QTemporaryDir one;
+        QTemporaryDir batch;
+        put(one.filePath("adjust.ini"), before);
+        put(batch.filePath("adjust.ini"), before);
+        Profile byOne = in(one.path());
+        for (const ProfileWrite& w : writes)
+            QVERIFY(byOne.writeString("adjust.ini", w.section, w.key, w.value));
+
+        RenameCounter renames(batch.path());
+        QVERIFY(in(batch.path()).writeStrings("adjust.ini", writes));
+        QCOMPARE(renames.count("adjust.ini"), 1);
+        QCOMPARE(get(batch.filePath("adjust.ini")), get(one.filePath("adjust.ini")));
+    }
+
+    // A batch is stored whole or not at all.
+    void writeStringsAllOrNothing() {
+        QTemporaryDir dir;
+        const QByteArray before = "[A]\r\nK=0\r\n";
+        put(dir.filePath("x.ini"), before);
+        Profile profile = in(dir.path());
+        QVERIFY(!profile.writeStrings("x.ini", {{"A", "K", "1"}, {"A", "L", "two\nlines"}}));
+        QCOMPARE(get(dir.filePath("x.ini")), before);
+        QVERIFY(QFile::setPermissions(dir.filePath("x.ini"), QFile::ReadOwner));
+        QVERIFY(!profile.writeStrings("x.ini", {{"A", "K", "1"}, {"B", "L", "2"}}));
+        QCOMPARE(get(dir.filePath("x.ini")), before);
+        QVERIFY(profile.writeStrings("none.ini", {}));
+        QVERIFY(!QFileInfo::exists(dir.filePath("none.ini")));
+    }
+
+    // A file larger than a settings file is (a sparse one costs no disk)
+    // reads as missing, at once and without holding it in memory, and is
+    // never written, nor a file that a write would make that large.
+    void tooLarge_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<bool>("exists");
+        const auto max = qint64(MaxProfileBytes);
+        QTest::newRow("at the limit, a write would pass it") << max << "1" << true;
+        QTest::newRow("one byte over") << max + 1 << "dflt" << false;
+        QTest::newRow("100 GB") << (qint64(100) << 30) << "dflt" << false;
+    }
+    void tooLarge() {
+        QFETCH(qint64, size);
+        QFETCH(QString, read);
+        QFETCH(bool, exists);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Adjust.ini");
+        sparse(file, "[A]\nK=1\n", size);
+        Profile profile = in(dir.path());
+        QCOMPARE(profile.readString("adjust.ini", "A", "K", "dflt"), read);
+        QCOMPARE(ProfileReader(profile, "adjust.ini").readString("A", "K", "dflt"), read);
+        QCOMPARE(profile.exists("adjust.ini"), exists);
+        QVERIFY(!profile.writeString("adjust.ini", "A", "K", "22"));
+        QVERIFY(!profile.writeStrings("adjust.ini", {{"A", "K", "2"}, {"A", "N", "9"}}));
+        QCOMPARE(QFileInfo(file).size(), size);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(8), QByteArray("[A]\nK=1\n"));
+        QCOMPARE(QDir(dir.path()).entryList({".*.tmp"}, QDir::Files | QDir::Hidden), {});
+    }
+
+    // A symbolic link is followed only when it belongs to the profile's user
+    // or to root, every link of a chain; another user's link reads as missing
+    // and is never written through. Needs root to give links away.
+    void linkOwners_data() {
+        QTest::addColumn<uid_t>("writer");
+        QTest::addColumn<std::vector<uid_t>>("links"); // owners, from adjust.ini on
+        QTest::addColumn<bool>("followed");
+        const uid_t user = 1000;
+        const uid_t other = 65534;
+        QTest::newRow("the user's") << user << std::vector<uid_t>{user} << true;
+        QTest::newRow("root's") << user << std::vector<uid_t>{0} << true;
+        QTest::newRow("another user's") << user << std::vector<uid_t>{other} << false;
+        QTest::newRow("another user's, root writes")
+            << uid_t(0) << std::vector<uid_t>{other} << false;
+        QTest::newRow("the user's, then another's")
+            << user << std::vector<uid_t>{user, other} << false;
+        QTest::newRow("another's, then the user's")
+            << user << std::vector<uid_t>{other, user} << false;
+        QTest::newRow("the user's, then root's") << user << std::vector<uid_t>{user, 0} << true;
+    }
+    void linkOwners() {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a link to another user");
+        QFETCH(uid_t, writer);
+        QFETCH(std::vector<uid_t>, links);
+        QFETCH(bool, followed);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("private"));
+        const QString target = dir.filePath("private/settings.ini");
+        const QByteArray before = "[A]\r\nK=1\r\n";
+        put(target, before);
+        QCOMPARE(::chown(QFile::encodeName(target).constData(), writer, writer), 0);
+        // adjust.ini -> link1 -> ... -> private/settings.ini
+        QString next = "private/settings.ini";
+        for (std::size_t i = links.size(); i-- > 0;) {
+            const QString name = i == 0 ? "adjust.ini" : QString("link%1").arg(i);
+            QVERIFY(QFile::link(next, dir.filePath(name)));
+            QCOMPARE(
+                ::lchown(QFile::encodeName(dir.filePath(name)).constData(), links[i], links[i]), 0);
+            next = name;
+        }
+
+        Profile profile(QFile::encodeName(dir.path()).toStdString(), writer);
+        QCOMPARE(profile.readString("adjust.ini", "A", "K", "dflt"), followed ? "1" : "dflt");
+        QCOMPARE(profile.exists("adjust.ini"), followed);
+        // One write: the replacement belongs to the process, not to `writer`.
+        QCOMPARE(profile.writeStrings("adjust.ini", {{"A", "N", "9"}, {"A", "M", "8"}}), followed);
+        QCOMPARE(describe(dir.filePath("adjust.ini")),
+                 QByteArray("<link>").repeated(qsizetype(links.size())) +
+                     (followed ? before + "N=9\r\nM=8\r\n" : before));
     }
 
     void missingFileReadsDefaults() {

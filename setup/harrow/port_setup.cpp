@@ -49,16 +49,16 @@ void buildGroup(platform::FormBuilder form, const Device& device,
     }
 }
 
-bool installed(const platform::Profile& profile, const Device& device) {
-    return profile.readString(SettingsFile, QString::fromLatin1(device.section),
-                              QString::fromLatin1(device.flag), QStringLiteral("OFF")) == u"ON";
+bool installed(const platform::ProfileReader& settings, const Device& device) {
+    return settings.readString(QString::fromLatin1(device.section),
+                               QString::fromLatin1(device.flag), QStringLiteral("OFF")) == u"ON";
 }
 
-int readPort(const platform::Profile& profile, const Device& device) {
+int readPort(const platform::ProfileReader& settings, const Device& device) {
     const QString fallback = QString::fromLatin1(device.defaultPort);
-    return portIndex(profile.readString(SettingsFile, QString::fromLatin1(device.section),
-                                        QStringLiteral("PORT"), fallback),
-                     portIndex(fallback, -1));
+    return portIndex(
+        settings.readString(QString::fromLatin1(device.section), QStringLiteral("PORT"), fallback),
+        portIndex(fallback, -1));
 }
 
 void writePort(SettingsWriter& writer, const Device& device, int index) {
@@ -87,10 +87,11 @@ void CPortSetupDlg::DoDataExchange(bool save) {
 void CPortSetupDlg::OnInitDialog() {
     SetupDialog::OnInitDialog();
     // A device's port can be chosen only when the device is installed.
-    const bool keyboard = installed(profile_, Keyboard);
+    const platform::ProfileReader settings(profile_, SettingsFile);
+    const bool keyboard = installed(settings, Keyboard);
     for (auto* button : keyboardPorts)
         button->setEnabled(keyboard);
-    const bool stage = installed(profile_, Stage);
+    const bool stage = installed(settings, Stage);
     for (auto* button : stagePorts)
         button->setEnabled(stage);
 }
@@ -100,8 +101,9 @@ CPortSetupApp::CPortSetupApp(const link::WindowServices& services, DialogRunner 
 
 std::unique_ptr<SetupDialog> CPortSetupApp::CreateDialog() {
     auto dialog = std::make_unique<CPortSetupDlg>(profile(), messageBox());
-    dialog->m_nKeyboardPort = readPort(profile(), Keyboard);
-    dialog->m_nStagePort = readPort(profile(), Stage);
+    const platform::ProfileReader settings(profile(), SettingsFile);
+    dialog->m_nKeyboardPort = readPort(settings, Keyboard);
+    dialog->m_nStagePort = readPort(settings, Stage);
     return dialog;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <array>
+#include <map>
 
 namespace halvorn::setup {
 
@@ -195,10 +196,15 @@ COptionSetupApp::COptionSetupApp(const link::WindowServices& services, DialogRun
 
 std::unique_ptr<SetupDialog> COptionSetupApp::CreateDialog() {
     auto dialog = std::make_unique<COptionSetupDlg>(messageBox());
+    // Each file read once for all of its flags.
+    std::map<QString, platform::ProfileReader> files;
     for (const OptionFlag& flag : Flags) {
+        const QString name = QString::fromLatin1(flag.file);
+        const platform::ProfileReader& file =
+            files.try_emplace(name, profile(), name).first->second;
         const bool on =
-            profile().readString(QString::fromLatin1(flag.file), QString::fromLatin1(flag.section),
-                                 QString::fromLatin1(flag.key), QStringLiteral("OFF")) == u"ON";
+            file.readString(QString::fromLatin1(flag.section), QString::fromLatin1(flag.key),
+                            QStringLiteral("OFF")) == u"ON";
         dialog.get()->*flag.member = on ? 1 : 0;
     }
     // With the cathodoluminescence detector installed the infrared one counts

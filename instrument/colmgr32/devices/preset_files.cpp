@@ -36,12 +36,14 @@ bool Instrument::loadAfcPresets() {
     // Without the file the instrument keeps the presets it has.
     if (!profile.exists(file))
         return false;
+    // One reading of the file for all its values: it may be large.
+    const platform::ProfileReader afc(profile, file);
     for (const AfcSection& s : AfcSections)
         for (const int wd : AfcWorkingDistances) {
             const QString section = QString::fromLatin1(s.section);
             const QString key = QStringLiteral("WD%1-").arg(wd);
-            const int x = profile.readInt(file, section, key + u'X', MissingValue);
-            const int y = profile.readInt(file, section, key + u'Y', MissingValue);
+            const int x = afc.readInt(section, key + u'X', MissingValue);
+            const int y = afc.readInt(section, key + u'Y', MissingValue);
             // A value beyond the alignment's range is not a preset the
             // instrument can hold: that cell keeps its old one.
             if (!inRange(Q::AfcAlinX, x) || !inRange(Q::AfcAlinY, y))

@@ -189,25 +189,24 @@ void Instrument::loadScanMagPresets() {
 
 bool Instrument::writeScanMagPresets(const ScanMagData& before) {
     platform::Profile profile(options_.windowsDirectory);
+    std::vector<platform::ProfileWrite> changed;
     const auto write = [&](const char* section, size_t r, size_t q, int32_t v) {
-        const QString key = scanMagKey(r, q);
-        if (profile.writeString(QStringLiteral("adjust.ini"), QString::fromLatin1(section), key,
-                                QString::number(v)))
-            return true;
-        qWarning("colmgr32: cannot write adjust.ini [%s] %s", section, qPrintable(key));
-        return false;
+        changed.push_back({QString::fromLatin1(section), scanMagKey(r, q), QString::number(v)});
     };
     for (size_t r = 0; r < 4; ++r) {
         for (size_t q = 0; q < 4; ++q) {
-            if (stored_.mag[r][q] != before.mag[r][q] && !write("MAG", r, q, stored_.mag[r][q]))
-                return false;
+            if (stored_.mag[r][q] != before.mag[r][q])
+                write("MAG", r, q, stored_.mag[r][q]);
             for (size_t s = 0; s < 6; ++s)
-                if (stored_.scan[r][s][q] != before.scan[r][s][q] &&
-                    !write(speedSections[s], r, q, stored_.scan[r][s][q]))
-                    return false;
+                if (stored_.scan[r][s][q] != before.scan[r][s][q])
+                    write(speedSections[s], r, q, stored_.scan[r][s][q]);
         }
     }
-    return true;
+    // One rewrite for all the changed values: the file may be large.
+    if (profile.writeStrings(QStringLiteral("adjust.ini"), changed))
+        return true;
+    qWarning("colmgr32: cannot write adjust.ini");
+    return false;
 }
 
 } // namespace halvorn::instrument

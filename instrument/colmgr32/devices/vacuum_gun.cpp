@@ -102,18 +102,20 @@ bool Instrument::startAgb(int64_t volts, int64_t targetMicroamps) {
 
 bool Instrument::writeValveTable() {
     platform::Profile profile(options_.windowsDirectory);
+    std::vector<platform::ProfileWrite> table;
     for (const int pa : valvePressures()) {
         const QString step = QString::number(pa) + QStringLiteral("Pa");
         // The pressure datum the gauge reads at this step, and the valve position reached.
-        if (!profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("LV"),
-                                 step + QStringLiteral("_Data"), QString::number(pa * 8 + 3)) ||
-            !profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("LV"),
-                                 step + QStringLiteral("_Pos"), QString::number(4000 - pa * 12))) {
-            qWarning("colmgr32: cannot write adjust.ini [LV]");
-            return false;
-        }
+        table.push_back(
+            {QStringLiteral("LV"), step + QStringLiteral("_Data"), QString::number(pa * 8 + 3)});
+        table.push_back(
+            {QStringLiteral("LV"), step + QStringLiteral("_Pos"), QString::number(4000 - pa * 12)});
     }
-    return true;
+    // One rewrite for the whole table: the file may be large.
+    if (profile.writeStrings(QStringLiteral("adjust.ini"), table))
+        return true;
+    qWarning("colmgr32: cannot write adjust.ini [LV]");
+    return false;
 }
 
 } // namespace halvorn::instrument

@@ -186,14 +186,18 @@ private slots:
         QTest::newRow("a read-only file") << "read-only" << false;
         QTest::newRow("a folder") << "folder" << false;
         QTest::newRow("a FIFO") << "fifo" << false;
+        QTest::newRow("a file too large to be one") << "100 GB" << false;
     }
     void okSaysWhatItCouldNotStore() {
         QFETCH(QString, inPlace);
         QFETCH(bool, saved);
         Fixture f("[VIDEO]\r\nBRIGHTNESS=90\r\n");
         const std::filesystem::path file = f.profile.directory() / "Adjust.ini";
+        const auto huge = std::uintmax_t(100) << 30;
         if (inPlace == "read-only") {
             std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+        } else if (inPlace == "100 GB") {
+            std::filesystem::resize_file(file, huge); // sparse: costs no disk
         } else if (inPlace != "file") {
             std::filesystem::remove(file);
             QVERIFY(inPlace == "folder" ? std::filesystem::create_directory(file)
@@ -210,6 +214,8 @@ private slots:
             QCOMPARE(f.stored("BRIGHTNESS"), saved ? QStringLiteral("7") : QStringLiteral("90"));
         QCOMPARE(std::filesystem::is_directory(file), inPlace == "folder");
         QCOMPARE(std::filesystem::is_fifo(file), inPlace == "fifo");
+        if (inPlace == "100 GB")
+            QCOMPARE(std::filesystem::file_size(file), huge);
         std::filesystem::remove(file);
     }
 

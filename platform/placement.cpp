@@ -202,6 +202,14 @@ void makeTopmost(QWidget& window) {
     }
 }
 
+void bringToFront(QWidget& window) {
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 QPoint bottomRightCorner(const QRect& available, const QSize& frame) {
     return {available.x() + available.width() - frame.width(),
             available.y() + available.height() - frame.height()};

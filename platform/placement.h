@@ -18,6 +18,9 @@ namespace halvorn::platform {
 // window flags stay as they are.
 void makeTopmost(QWidget& window);
 
+// Brings the window to the front: a minimised window is restored first.
+void bringToFront(QWidget& window);
+
 enum class Corner { TopRight, BottomRight, TopLeft, Centre };
 
 // Moves the window, frame included, into a corner of the available area of its

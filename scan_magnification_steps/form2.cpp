@@ -128,9 +128,7 @@ Form2::Form2(const link::WindowServices& services, QString fontFile)
     : Winsock1(services.messageBox, *this, services.status), colctl_(services.colctl),
       beep_(services.beep), profile_(services.profile), fontFile_(std::move(fontFile)) {
     platform::setUpForm(*this, "Form2", QStringLiteral("Larkspur ADJ"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    platform::removeMaximizeButton(*this);
     Winsock1.setObjectName(QStringLiteral("Winsock1"));
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));

@@ -5,8 +5,11 @@ set -euo pipefail
 
 # xvfb, openbox and x11-utils: the screen test's virtual screen, window
 # manager and window readers. fonts-ipafont-gothic: the Japanese texts.
-packages=(build-essential cmake ninja-build qt6-base-dev qt6-image-formats-plugins
-          qt6-qpa-plugins libgl-dev xvfb openbox x11-utils fonts-dejavu-extra fonts-ipafont-gothic)
+# libxcb1-dev: where the X server has a window, and the window manager
+# requests of the screen test.
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-image-formats-plugins
+          qt6-qpa-plugins libgl-dev libxcb1-dev xvfb openbox x11-utils fonts-dejavu-extra
+          fonts-ipafont-gothic)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

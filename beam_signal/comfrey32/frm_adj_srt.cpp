@@ -3,6 +3,7 @@
 #include "beam_signal/common/adjuster_support.h"
 #include "link/colctl.h"
 #include "platform/beep.h"
+#include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
@@ -33,8 +34,7 @@ frmAdjSrt::frmAdjSrt(const link::WindowServices& services, QWidget* parent)
     : QWidget(parent), colctl_(services.colctl), beep_(services.beep) {
     platform::setUpForm(*this, "frmAdjSrt", QStringLiteral("SRT Adjust"), 3960, 1530);
     // A fixed dialog frame: no minimise or maximise button, no task-bar entry.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    platform::setTitleButtons(*this, Qt::Dialog, platform::TitleButtons::CloseOnly);
     setFixedSize(size());
     beam_signal::useBoldFont(*this);
     buildControls();

@@ -116,8 +116,7 @@ void MAIN_FORM::closeOpenWindow() {
 
 void MAIN_FORM::open(Window kind) {
     if (open_ && openKind_ == kind) {
-        open_->raise();
-        open_->activateWindow();
+        platform::bringToFront(*open_);
         return;
     }
     closeOpenWindow();

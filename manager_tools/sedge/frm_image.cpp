@@ -4,12 +4,15 @@
 #include "link/dib_files.h"
 #include "link/event_code.h"
 #include "manager_tools/sedge/frm_set_video.h"
+#include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
@@ -61,16 +64,28 @@ QString qtFilter(const QString& design) {
     return filters.join(QStringLiteral(";;"));
 }
 
-std::optional<QString> platformOpenFile(const OpenFileRequest& request) {
-    QFileDialog dialog(nullptr, request.title, request.initialFolder, qtFilter(request.filter));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+std::optional<QString> platformOpenFile(const OpenFileRequest& request, QWidget* owner) {
+    const std::unique_ptr<QFileDialog> dialog = openFileDialog(request, owner);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().front();
+    return dialog->selectedFiles().front();
 }
 
 } // namespace
+
+std::unique_ptr<QFileDialog> openFileDialog(const OpenFileRequest& request, QWidget* owner) {
+    // Given a path that is no folder, the dialog would type it into its name
+    // box and open at the root.
+    const QFileInfo folder(request.initialFolder);
+    auto dialog = std::make_unique<QFileDialog>(owner, request.title,
+                                                !request.initialFolder.isEmpty() && folder.isDir()
+                                                    ? folder.absoluteFilePath()
+                                                    : QDir::homePath(),
+                                                qtFilter(request.filter));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setDefaultSuffix(request.defaultSuffix);
+    return dialog;
+}
 
 frmImage::frmImage(const link::WindowServices& services, OverlayDevice* overlay,
                    OpenFileDialog openFile, QWidget* parent)
@@ -78,14 +93,13 @@ frmImage::frmImage(const link::WindowServices& services, OverlayDevice* overlay,
       messageBox_(services.messageBox), profile_(services.profile),
       ownOverlay_(overlay ? nullptr : std::make_unique<SuiteOverlay>()),
       overlay_(overlay ? overlay : ownOverlay_.get()),
-      openFile_(openFile ? std::move(openFile) : platformOpenFile),
+      openFile_(openFile ? std::move(openFile)
+                         : [this](const OpenFileRequest& r) { return platformOpenFile(r, this); }),
       silentBox_(std::make_unique<SilentBox>()),
       wskSemData(*this, *this, *silentBox_, services.status),
       gui_([](uint32_t, int32_t, int32_t) { return 0; }, this) {
     platform::setUpForm(*this, "frmImage", QStringLiteral("Image Adjust"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    platform::removeMaximizeButton(*this);
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);

@@ -20,6 +20,7 @@
 #include <optional>
 
 class QAction;
+class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -35,6 +36,12 @@ struct OpenFileRequest {
     QString defaultSuffix;
 };
 using OpenFileDialog = std::function<std::optional<QString>(const OpenFileRequest&)>;
+
+// The platform's file dialog for a request, modal over `owner`: in the
+// request's folder when that is a folder of this system; a Windows folder
+// ("C:\SEM\IMAGE") or one that is not there opens the engineer's home folder
+// instead. The name box starts empty.
+std::unique_ptr<QFileDialog> openFileDialog(const OpenFileRequest& request, QWidget* owner);
 
 class frmImage : public QMainWindow, public link::SemProcTarget {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "frm_set_video.h"
 
+#include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
 
@@ -44,8 +45,7 @@ frmSetVideo::frmSetVideo(platform::Profile& profile, platform::MessageBox& messa
     : QWidget(&imageWindow, Qt::Tool), profile_(profile), messageBox_(messageBox),
       overlay_(overlay), imageWindow_(imageWindow) {
     platform::setUpForm(*this, "frmSetVideo", QStringLiteral("Video Adjustments"), 2775, 5400);
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    platform::setTitleButtons(*this, Qt::Tool, platform::TitleButtons::CloseOnly);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(size());
     QFont bold = font();

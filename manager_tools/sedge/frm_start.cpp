@@ -1,6 +1,7 @@
 #include "frm_start.h"
 
 #include "link/manager_messages.h"
+#include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
 
@@ -108,8 +109,7 @@ frmStart::frmStart(const link::WindowServices& services, Clock clock, QWidget* p
     platform::setUpForm(*this, "frmStart", QStringLiteral("Starting Halvorn SEM"), 4320, 1695);
     // A fixed dialog border without minimise and maximise buttons, and no
     // task bar entry.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    platform::setTitleButtons(*this, Qt::Dialog, platform::TitleButtons::CloseOnly);
     setFixedSize(size());
     buildControls();
     tmrStart.setObjectName(QStringLiteral("tmrStart"));

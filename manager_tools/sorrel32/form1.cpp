@@ -57,8 +57,7 @@ const std::array<QString, 50>& stepNames() {
 QWidget* setUpBarelessWindow(QMainWindow& window, const char* name, const QString& caption,
                              int clientWidth, int clientHeight) {
     QWidget* client = platform::setUpFixedWindow(window, name, caption, clientWidth, clientHeight);
-    // A tool window is left out of the task bar.
-    window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    platform::removeFrame(window);
     return client;
 }
 

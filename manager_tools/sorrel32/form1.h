@@ -33,8 +33,8 @@ public:
     explicit Form1(const platform::Profile& profile, QWidget* parent = nullptr);
     ~Form1() override;
 
-    // Sets the grids up and fills them; run once, when the window is first
-    // asked for.
+    // Sets the grids up, places the window and fills it; run whenever the
+    // window is asked for while it is not shown (first, or after a close).
     void Form_Load();
     // Fills the value rows of the grids from adjust.ini [LV].
     void RefreshData();

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <cmath>
 
 namespace halvorn::sorrel32 {
@@ -118,10 +119,12 @@ void frmLvAdj::cmdTable_Click() {
 }
 
 void frmLvAdj::Data_Click() {
-    if (!data_) {
+    // A closed data window is loaded again when it is shown, and so reads
+    // the table as the file holds it now.
+    if (!data_)
         data_ = std::make_unique<Form1>(profile_);
+    if (!data_->isVisible())
         data_->Form_Load();
-    }
     data_->show();
     data_->raise();
 }
@@ -130,10 +133,12 @@ void frmLvAdj::Data_Click() {
 // Status log
 
 void frmLvAdj::append(const QString& piece) {
-    // CR LF shows as one line break in the box.
-    QString text = txtStatus->toPlainText() + piece;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    txtStatus->setPlainText(text);
+    // Added at the end, so that a long log is neither copied nor laid out
+    // again. CR LF shows as one line break in the box; the pieces carry it
+    // whole.
+    QTextCursor end(txtStatus->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QString(piece).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     // The newest entry stays in sight.
     txtStatus->verticalScrollBar()->setValue(txtStatus->verticalScrollBar()->maximum());
 }
@@ -168,7 +173,9 @@ void frmLvAdj::SemProc(int32_t& lval, int16_t& ival) {
             cmdStart->setEnabled(false);
             cmdStop->setEnabled(true);
             cmdTable->setEnabled(false);
-            Timer1.start();
+            // A repeated report must not start the blink's second over.
+            if (!Timer1.isActive())
+                Timer1.start();
         } else {
             txtAdjMode->setText(Stopped);
             if (chkHv->isChecked())

@@ -21,8 +21,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <xcb/xcb.h>
 
 using halvorn::instrument::StandIn;
 using halvorn::test::UiDriverClient;
@@ -207,9 +210,156 @@ void checkWindows(const QString& name, const QList<ShownWindow>& windows, Place 
 
 const auto anyWindow = [](const ShownWindow&) { return true; };
 
+// Requests to the window manager, as a desktop's task bar or key binding
+// sends them: client messages to the root window.
+class WindowManagerRequests {
+public:
+    WindowManagerRequests() : connection_(xcb_connect(nullptr, nullptr)) {}
+    ~WindowManagerRequests() { xcb_disconnect(connection_); }
+    WindowManagerRequests(const WindowManagerRequests&) = delete;
+    WindowManagerRequests& operator=(const WindowManagerRequests&) = delete;
+
+    bool valid() const { return xcb_connection_has_error(connection_) == 0; }
+
+    void maximize(const QString& window) {
+        send(window, "_NET_WM_STATE",
+             {StateAdd, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
+              FromApplication});
+    }
+    void minimize(const QString& window) { send(window, "WM_CHANGE_STATE", {IconicState}); }
+    // A state that changes nothing the test looks at (the window is left
+    // out of pagers, or no longer): once the window manager shows it, it has
+    // dealt with every request sent before.
+    void markSkipPager(const QString& window, bool on) {
+        send(window, "_NET_WM_STATE",
+             {on ? StateAdd : StateRemove, atom("_NET_WM_STATE_SKIP_PAGER"), 0, FromApplication});
+    }
+
+    // A synthetic press and release of the left button at a point of the
+    // window.
+    void click(const QString& window, QPoint at) {
+        const xcb_window_t id = xcb_window_t(window.toUInt(nullptr, 16));
+        for (const bool press : {true, false}) {
+            xcb_button_press_event_t event{};
+            event.response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+            event.detail = 1;
+            event.root = root();
+            event.event = id;
+            event.event_x = int16_t(at.x());
+            event.event_y = int16_t(at.y());
+            event.same_screen = 1;
+            event.state = press ? 0 : XCB_BUTTON_MASK_1;
+            xcb_send_event(connection_, 0, id,
+                           press ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
+                           reinterpret_cast<const char*>(&event));
+        }
+        xcb_flush(connection_);
+    }
+
+private:
+    static constexpr uint32_t StateRemove = 0;
+    static constexpr uint32_t StateAdd = 1;
+    static constexpr uint32_t FromApplication = 1;
+    static constexpr uint32_t IconicState = 3;
+
+    xcb_window_t root() const {
+        return xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    }
+
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return atom;
+    }
+
+    void send(const QString& window, const char* type, std::initializer_list<uint32_t> data) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = xcb_window_t(window.toUInt(nullptr, 16));
+        event.type = atom(type);
+        std::copy(data.begin(), data.end(), event.data.data32);
+        xcb_send_event(connection_, 0, root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(connection_);
+    }
+
+    xcb_connection_t* connection_;
+};
+
+QString netWmState(const QString& id) {
+    return x11Tool(QStringLiteral("xprop"),
+                   {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")});
+}
+
+// The menu that the process has dropped down, on the screen; null when none
+// is shown. Menus stand outside the window manager's frames, on the root.
+QRect popupOf(qint64 pid) {
+    const QString tree =
+        x11Tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+    static const QRegularExpression child(
+        QStringLiteral("^\\s*(0x[0-9a-fA-F]+) "
+                       ".*\\s(\\d+)x(\\d+)[+-]-?\\d+[+-]-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)\\s*$"),
+        QRegularExpression::MultilineOption);
+    for (auto it = child.globalMatch(tree); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString props =
+            x11Tool(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), m.captured(1), QStringLiteral("_NET_WM_PID"),
+                     QStringLiteral("_NET_WM_WINDOW_TYPE")});
+        if (match(props, QStringLiteral("^_NET_WM_PID\\S* = (\\d+)")) != QString::number(pid) ||
+            !props.contains(QLatin1String("MENU")))
+            continue;
+        const QString info =
+            x11Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), m.captured(1)});
+        if (info.contains(QLatin1String("IsViewable")))
+            return {m.captured(4).toInt(), m.captured(5).toInt(), m.captured(2).toInt(),
+                    m.captured(3).toInt()};
+    }
+    return {};
+}
+
+enum class Ask { Maximize, Minimize };
+
+// Asks the window manager to maximise or minimise the window and waits
+// until it has dealt with the request; whether the window then stands, or
+// comes back, shown with the frame it had.
+bool keepsItsFrame(qint64 pid, const ShownWindow& window, Ask ask) {
+    WindowManagerRequests requests;
+    if (!requests.valid())
+        return false;
+    if (ask == Ask::Maximize)
+        requests.maximize(window.id);
+    else
+        requests.minimize(window.id);
+    const auto skipsPager = [&] {
+        return netWmState(window.id).contains(QLatin1String("SKIP_PAGER"));
+    };
+    const bool skipped = skipsPager();
+    requests.markSkipPager(window.id, !skipped);
+    (void)waitPolling([&] { return skipsPager() != skipped; }, UiDriverClient::Timeout);
+    requests.markSkipPager(window.id, skipped);
+    return waitPolling(
+        [&] {
+            const QString state = netWmState(window.id);
+            if (state.contains(QLatin1String("MAXIMIZED")) ||
+                state.contains(QLatin1String("HIDDEN")))
+                return false;
+            const QList<ShownWindow> now = windowsOf(pid);
+            return std::any_of(now.begin(), now.end(), [&](const ShownWindow& w) {
+                return w.id == window.id && w.frame == window.frame;
+            });
+        },
+        10000);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Place)
+Q_DECLARE_METATYPE(Ask)
 
 class TestScreen : public QObject {
     Q_OBJECT
@@ -272,6 +422,78 @@ private slots:
         QVERIFY2(client.start(), qPrintable(client.errorString()));
         checkWindows(program, settledWindows(client.process().processId(), place, anyWindow),
                      place);
+    }
+
+    // No maximise button in the design: a maximise request leaves the window
+    // as it was; nor a minimise where the design has no minimise button. A
+    // window that has one minimises: the requests reach the window manager.
+    void titleBarRequests_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<Ask>("ask");
+        QTest::addColumn<bool>("kept");
+        for (const char* program :
+             {"vetch32", "burdock32", "chicory32", "teasel32", "sainfoin32", "comfrey32"})
+            QTest::addRow("%s maximise", program)
+                << QString::fromLatin1(program) << Place::BottomRight << Ask::Maximize << true;
+        for (const char* program : {"thistle32", "fescue32"})
+            QTest::addRow("%s maximise", program)
+                << QString::fromLatin1(program) << Place::Anywhere << Ask::Maximize << true;
+        QTest::newRow("comfrey32 minimise")
+            << "comfrey32" << Place::BottomRight << Ask::Minimize << true;
+        QTest::newRow("vetch32 minimise")
+            << "vetch32" << Place::BottomRight << Ask::Minimize << false;
+    }
+    void titleBarRequests() {
+        QFETCH(QString, program);
+        QFETCH(Place, place);
+        QFETCH(Ask, ask);
+        QFETCH(bool, kept);
+        UiDriverClient client(program);
+        client.process().setWorkingDirectory(launcherDir_.path());
+        QVERIFY2(client.start(), qPrintable(client.errorString()));
+        const qint64 pid = client.process().processId();
+        const QList<ShownWindow> windows = settledWindows(pid, place, anyWindow);
+        QVERIFY(!windows.isEmpty());
+        for (const ShownWindow& window : windows) {
+            if (kept)
+                QVERIFY2(keepsItsFrame(pid, window, ask), qPrintable(describe(window)));
+            else
+                QVERIFY2(!keepsItsFrame(pid, window, ask) &&
+                             netWmState(window.id).contains(QLatin1String("HIDDEN")),
+                         qPrintable(describe(window)));
+        }
+    }
+
+    // The window without a title bar: its Tool menu drops down under
+    // "Tool", at the window's place on the screen.
+    void sorrel32ToolMenu() {
+        UiDriverClient sorrel(QStringLiteral("sorrel32"));
+        QVERIFY2(sorrel.start(), qPrintable(sorrel.errorString()));
+        const qint64 pid = sorrel.process().processId();
+        const QList<ShownWindow> windows = settledWindows(pid, Place::Anywhere, anyWindow);
+        QCOMPARE(windows.size(), 1);
+        const ShownWindow& window = windows.first();
+        WindowManagerRequests requests;
+        QVERIFY(requests.valid());
+        // "Tool" is the menu bar's first title, at its top left.
+        requests.click(window.id, QPoint(12, 8));
+        QRect popup;
+        QVERIFY2(waitPolling(
+                     [&] {
+                         popup = popupOf(pid);
+                         return !popup.isNull();
+                     },
+                     UiDriverClient::Timeout),
+                 "the Tool menu did not drop down");
+        const QString report = QStringLiteral("menu at %1,%2 under %3")
+                                   .arg(popup.left())
+                                   .arg(popup.top())
+                                   .arg(describe(window));
+        qInfo().noquote() << report;
+        QVERIFY2(popup.left() >= window.frame.left() && popup.left() < window.frame.left() + 20 &&
+                     popup.top() > window.frame.top() && popup.top() < window.frame.top() + 40,
+                 qPrintable(report));
     }
 
     // The menu window at the top right; each panel, opened from it, at the
@@ -346,18 +568,25 @@ private slots:
         const QList<ShownWindow> start = settledWindows(pid, Place::Anywhere, anyWindow);
         checkWindows(QStringLiteral("sedge-start"), start, Place::Anywhere);
         QCOMPARE(start.size(), 1);
+        // No minimise or maximise button.
+        QVERIFY(keepsItsFrame(pid, start.first(), Ask::Maximize));
+        QVERIFY(keepsItsFrame(pid, start.first(), Ask::Minimize));
 
         QVERIFY(standIn_->unset(checkInit));
         const QList<ShownWindow> image = settledWindows(
             pid, Place::TopLeft, [&](const ShownWindow& w) { return w.id != start.first().id; });
         checkWindows(QStringLiteral("sedge-image"), image, Place::TopLeft);
         QCOMPARE(image.size(), 1);
+        QVERIFY(keepsItsFrame(pid, image.first(), Ask::Maximize));
 
         QVERIFY(sedge.trigger(QStringLiteral("mnuS_Video")));
         const QList<ShownWindow> video = settledWindows(
             pid, Place::Anywhere, [&](const ShownWindow& w) { return w.id != image.first().id; });
         checkWindows(QStringLiteral("sedge-video"), video, Place::Anywhere);
         QCOMPARE(video.size(), 1);
+        // Minimised, it goes with the image window it belongs to, as a
+        // window manager minimises a window's dialogs with it.
+        QVERIFY(keepsItsFrame(pid, video.first(), Ask::Maximize));
 
         QVERIFY(sedge.close(QStringLiteral("frmImage")));
         QVERIFY(sedge.process().waitForFinished(UiDriverClient::Timeout));

@@ -112,8 +112,9 @@ private slots:
         QVERIFY(opened.parentWidget() == nullptr);
     }
 
-    // The open window's own button brings it forward; its start sequence
-    // does not run again and its list stays.
+    // The open window's own button brings it forward, out of the task bar
+    // when it was minimised; its start sequence does not run again and its
+    // list stays.
     void sameButtonBringsForward() {
         Fixture f;
         f.click("cmdZ");
@@ -121,9 +122,13 @@ private slots:
         test::WindowDriver z;
         z.drive(*first);
         z.click("Command4");
+        first->showMinimized();
+        QVERIFY(first->isMinimized());
         f.colctl.clearCalls();
         f.click("cmdZ");
         QCOMPARE(f.form->openWindow(), first);
+        QVERIFY(!first->isMinimized());
+        QVERIFY(first->isVisible());
         QCOMPARE(f.colctl.callTexts(), QStringList{});
         QCOMPARE(test::listLines(z).size(), 1);
     }

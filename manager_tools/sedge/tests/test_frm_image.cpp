@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -369,6 +371,43 @@ private slots:
         f.load();
         f.form->mnuF_Open->trigger();
         QCOMPARE(f.requests.at(0).initialFolder, QStringLiteral("C:\\SEM\\IMAGE"));
+    }
+
+    // The dialog for the folder read from colmgr.ini: a folder of this
+    // system as it is; anything else opens the home folder. The name box
+    // starts empty, and the dialog stands over the image window.
+    void openFileDialog_data() {
+        QTest::addColumn<QString>("initDir"); // "<dir>": the test's folder
+        QTest::addColumn<bool>("opensThere");
+        QTest::newRow("folder") << "<dir>" << true;
+        QTest::newRow("folder with a slash") << "<dir>/" << true;
+        QTest::newRow("the design's default") << "C:\\SEM\\IMAGE" << false;
+        QTest::newRow("missing folder") << "<dir>/missing" << false;
+        QTest::newRow("a file") << "<dir>/file.bmp" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void openFileDialog() {
+        QFETCH(QString, initDir);
+        QFETCH(bool, opensThere);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("file.bmp")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        Fixture f;
+        const auto dialog =
+            sedge::openFileDialog({initDir.replace(QStringLiteral("<dir>"), dir.path()),
+                                   QStringLiteral("Open Image File"),
+                                   QStringLiteral("Bitmap File (*.BMP)|*.BMP|All Files (*.*)|*.*|"),
+                                   QStringLiteral("BMP")},
+                                  f.form.get());
+        QCOMPARE(dialog->directory().absolutePath(),
+                 opensThere ? QDir(dir.path()).absolutePath() : QDir::homePath());
+        const auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), QString());
+        QCOMPARE(dialog->parentWidget(), f.form.get());
+        QVERIFY(dialog->isWindow());
     }
 
     void design() {

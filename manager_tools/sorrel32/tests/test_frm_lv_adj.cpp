@@ -9,7 +9,11 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <memory>
 
 using namespace halvorn;
@@ -209,22 +213,67 @@ private slots:
         QCOMPARE(f.text("txtAdjMode"), frmLvAdj::Adjusting);
     }
 
-    // The menu opens the data window once; closing the main window takes it along.
+    // The menu opens the data window; shown again after a close, it shows
+    // the table as the file holds it then. Closing the main window takes it
+    // along.
     void dataWindowGoesWithTheWindow() {
         Fixture f;
         QVERIFY(!f.form->dataWindow());
+        QVERIFY(f.profile.writeString("adjust.ini", "LV", "80Pa_Data", "643"));
         f.form->show();
         f.form->Data->trigger();
         sorrel32::Form1* data = f.form->dataWindow();
         QVERIFY(data);
         QVERIFY(data->isVisible());
+        const auto vac80 = [data] { return data->Grid1[1]->item(1, 5)->text(); };
+        QCOMPARE(vac80(), QStringLiteral("643"));
         data->close(); // the data window's own close request only hides it
+        QVERIFY(f.profile.writeString("adjust.ini", "LV", "80Pa_Data", "651"));
         f.form->Data->trigger();
         QCOMPARE(f.form->dataWindow(), data);
         QVERIFY(data->isVisible());
+        QCOMPARE(vac80(), QStringLiteral("651"));
         QVERIFY(f.form->close());
         QVERIFY(!data->isVisible());
         QVERIFY(!f.form->isVisible());
+    }
+
+    // Each event adds its piece at the end of the log: what the log holds
+    // already is neither removed nor set again, however long it is, and the
+    // newest line stays in sight.
+    void logGrowsAtItsEnd() {
+        Fixture f;
+        f.form->show();
+        for (int i = 0; i < 300; ++i)
+            f.play({"11:10", "+1", "6:0"});
+        QTextDocument* log = f.form->txtStatus->document();
+        const int before = log->characterCount();
+        QSignalSpy changes(log, &QTextDocument::contentsChange);
+        f.play({"11:15", "+2", "11:20", "+3", "72:0"});
+        QVERIFY(!changes.isEmpty());
+        for (const QList<QVariant>& change : changes) {
+            QVERIFY2(change[0].toInt() >= before - 1, "the log changed before its end");
+            QCOMPARE(change[1].toInt(), 0); // characters removed
+        }
+        const QString text = f.text("txtStatus");
+        QCOMPARE(text.size(), 300 * 16 + 28);
+        QVERIFY(text.startsWith(QStringLiteral(" 10 Pa 00:00:01\n 10 Pa 00:00:01\n")));
+        QVERIFY(text.endsWith(QStringLiteral(" 10 Pa 00:00:01\n 15 Pa \n 20 Pa  NG 00:00:03\n")));
+        const QScrollBar* bar = f.form->txtStatus->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    // The instrument may report the running adjustment again: the blink goes
+    // on in its own rhythm instead of starting its second over each time.
+    void repeatedRunningReportKeepsTheBlink() {
+        Fixture f;
+        f.semProc(link::EV_LV_ADJ, 1);
+        QVERIFY(QTest::qWaitFor([&] { return f.form->Timer1.remainingTime() < 900; }));
+        const int left = f.form->Timer1.remainingTime();
+        f.semProc(link::EV_LV_ADJ, 1);
+        QVERIFY(f.form->Timer1.isActive());
+        QVERIFY2(f.form->Timer1.remainingTime() <= left, "the blink timer started over");
     }
 };
 

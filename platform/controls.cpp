@@ -1,10 +1,16 @@
 #include "controls.h"
 
+#include "placement.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProxyStyle>
+#include <QTableWidgetItem>
 #include <QToolButton>
 
 namespace halvorn::platform {
@@ -302,6 +308,57 @@ bool writeScrollValue(QAbstractSlider& bar, long long value) {
         return false;
     bar.setValue(int(value));
     return true;
+}
+
+// System colour 15, the face of buttons and of a grid's fixed cells.
+constexpr uint32_t ButtonFaceColour = 0x8000000F;
+
+namespace {
+
+// The application's style, with the caption of an option or check box 2
+// pixels beside its indicator.
+class CaptionBesideIndicatorStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_RadioButtonLabelSpacing || metric == PM_CheckBoxLabelSpacing)
+            return 2;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+} // namespace
+
+void captionBesideIndicator(QAbstractButton& button) {
+    static QPointer<CaptionBesideIndicatorStyle> style;
+    if (!style) {
+        style = new CaptionBesideIndicatorStyle;
+        // Lives as long as the application, and goes with it.
+        style->setParent(QCoreApplication::instance());
+    }
+    button.setStyle(style);
+}
+
+QTableWidgetItem* gridCell(const QString& text, GridCell kind) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled);
+    if (kind == GridCell::Heading)
+        // The application's palette: the grid's own may carry the window's
+        // background in its button role.
+        item->setBackground(designColor(ButtonFaceColour).value_or(QColor(Qt::lightGray)));
+    return item;
+}
+
+void makeCaptionBold(QGroupBox& frame) {
+    QFont regular = frame.font();
+    regular.setBold(false);
+    // A control with a font of its own keeps it; the rest keep the regular weight.
+    for (QWidget* child : frame.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->testAttribute(Qt::WA_SetFont))
+            child->setFont(regular);
+    QFont bold = frame.font();
+    bold.setBold(true);
+    frame.setFont(bold);
 }
 
 } // namespace halvorn::platform

@@ -24,6 +24,8 @@
 
 class QAbstractSlider;
 class QComboBox;
+class QGroupBox;
+class QTableWidgetItem;
 class QToolButton;
 
 namespace halvorn::platform {
@@ -178,5 +180,20 @@ private:
 // does not have. False, and nothing written, when it lies outside. The bar's
 // valueChanged() follows a write that changes the value.
 bool writeScrollValue(QAbstractSlider& bar, long long value);
+
+// An option or check box whose caption starts close beside its indicator, as
+// the designs' system draws it, so that options placed at a design's pitch
+// leave room for their captions before the next one.
+void captionBesideIndicator(QAbstractButton& button);
+
+// A cell of a grid that only shows values: it cannot be edited or selected.
+// A heading cell (a grid's fixed row or column) is shaded in the system's
+// button face, whatever colour the window around the grid has.
+enum class GridCell { Value, Heading };
+QTableWidgetItem* gridCell(const QString& text, GridCell kind = GridCell::Value);
+
+// A frame whose caption alone is bold: the controls inside keep the regular
+// weight of the frame's font. Run once the frame's controls are placed.
+void makeCaptionBold(QGroupBox& frame);
 
 } // namespace halvorn::platform

@@ -52,6 +52,12 @@ void setTwipsGeometry(QWidget& widget, int left, int top, int width, int height)
 // Sizes a window's client area from its design size, leaving its place alone.
 void setTwipsSize(QWidget& widget, int width, int height);
 
+// Where a design gives a window's outer size (its frame included), the frame
+// of a window with a caption takes this much of it, in twips: 4 pixels each
+// side, and the caption bar with the borders above and below.
+inline constexpr int FrameTwipsAcross = 120;
+inline constexpr int FrameTwipsDown = 405;
+
 // A colour as a window design stores it: &H00BBGGRR& is the colour with those
 // blue, green and red bytes; &H800000nn& is system colour nn, taken from the
 // palette. Empty for a value of neither form or an unknown system colour.

@@ -5,6 +5,7 @@
 #include "link/colctl.h"
 #include "link/event_code.h"
 #include "platform/beep.h"
+#include "platform/controls.h"
 #include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
@@ -93,11 +94,13 @@ void Form2::buildControls() {
 
     Frmrange = form.frame("Frmrange", QStringLiteral("Range"), {0, 480, 2892, 492}, OuterFrame);
     platform::FormBuilder range = form.inside(*Frmrange);
-    Optx1 = range.option("Optx1", QStringLiteral("x1"), {120, 195, 600, 240});
-    Optx10 = range.option("Optx10", QStringLiteral("x10"), {780, 195, 660, 240});
-    Optx100 = range.option("Optx100", QStringLiteral("x100"), {1470, 195, 690, 240});
-    // Wider than drawn, so that "x1000" fits beside its button in the suite font.
-    Optx1000 = range.option("Optx1000", QStringLiteral("x1000"), {2100, 195, 780, 240});
+    // Side by side across the frame, each as wide as its caption needs.
+    Optx1 = range.option("Optx1", QStringLiteral("x1"), {120, 195, 585, 240});
+    Optx10 = range.option("Optx10", QStringLiteral("x10"), {705, 195, 675, 240});
+    Optx100 = range.option("Optx100", QStringLiteral("x100"), {1380, 195, 780, 240});
+    Optx1000 = range.option("Optx1000", QStringLiteral("x1000"), {2160, 195, 705, 240});
+    for (QRadioButton* option : {Optmode1, Optmode2, Optmode3, Optx1, Optx10, Optx100, Optx1000})
+        platform::captionBesideIndicator(*option);
 
     Frmmag = form.frame("Frmmag", QStringLiteral("Mag"), {0, 960, 1212, 852}, OuterFrame);
     // The lists take the width of their frames, so that " 300000" and "Photo2"

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "platform/controls.h"
 #include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
@@ -27,10 +28,9 @@ const char* const Keys[16] = {"HOROFFSET1",    "HORGAIN1",    "VERTOFFSET1",    
 const char* const Headings[4] = {"H off", "H gain", "V off", "V gain"};
 const char* const Ranges[4] = {"x1", "x10", "x100", "x1000"};
 
-void setCell(QTableWidget& grid, int row, int column, const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled);
-    grid.setItem(row, column, item);
+void setCell(QTableWidget& grid, int row, int column, const QString& text,
+             platform::GridCell kind = platform::GridCell::Value) {
+    grid.setItem(row, column, platform::gridCell(text, kind));
 }
 
 } // namespace
@@ -53,12 +53,15 @@ Form1::Form1(const platform::Profile& profile) : profile_(profile) {
 
     platform::FormBuilder form(*client);
     form.label("Label7", QStringLiteral("SCAN GEN"), {45, 225, 1230, 240});
-    form.label("Label1", QStringLiteral("SCAN1"), {675, 270, 2430, 210});
-    form.label("Label2", QStringLiteral("SCAN2"), {3150, 270, 2430, 210});
-    form.label("Label3", QStringLiteral("SCAN3"), {5580, 270, 2430, 210});
-    form.label("Label4", QStringLiteral("PHOTO1"), {675, 1845, 2430, 210});
-    form.label("Label6", QStringLiteral("PHOTO2"), {3120, 1845, 2430, 210});
-    form.label("Label5", QStringLiteral("PHOTO3"), {5580, 1845, 2430, 210});
+    // Each speed's name stands in the middle of its column group, clear of
+    // the grid's title at the left.
+    const platform::Look centred{.alignment = Qt::AlignHCenter | Qt::AlignBottom};
+    form.label("Label1", QStringLiteral("SCAN1"), {675, 270, 2430, 210}, centred);
+    form.label("Label2", QStringLiteral("SCAN2"), {3150, 270, 2430, 210}, centred);
+    form.label("Label3", QStringLiteral("SCAN3"), {5580, 270, 2430, 210}, centred);
+    form.label("Label4", QStringLiteral("PHOTO1"), {675, 1845, 2430, 210}, centred);
+    form.label("Label6", QStringLiteral("PHOTO2"), {3120, 1845, 2430, 210}, centred);
+    form.label("Label5", QStringLiteral("PHOTO3"), {5580, 1845, 2430, 210}, centred);
     form.label("Label8", QStringLiteral("SCAN DRIVE"), {45, 3600, 1230, 240});
     // Two twips more per side than the cells, for the grid's own border.
     const platform::DesignRect places[3] = {
@@ -91,9 +94,11 @@ void Form1::Form_Load() {
         for (int r = 0; r < 5; ++r)
             grid.setRowHeight(r, platform::twipsToPixels(RowHeight, grid.logicalDpiY()));
         for (int r = 1; r <= 4; ++r)
-            setCell(grid, r, 0, QString::fromLatin1(Ranges[r - 1]));
+            setCell(grid, r, 0, QString::fromLatin1(Ranges[r - 1]), platform::GridCell::Heading);
+        setCell(grid, 0, 0, QString(), platform::GridCell::Heading);
         for (int c = 1; c < columns; ++c)
-            setCell(grid, 0, c, QString::fromLatin1(Headings[(c - 1) % 4]));
+            setCell(grid, 0, c, QString::fromLatin1(Headings[(c - 1) % 4]),
+                    platform::GridCell::Heading);
     }
     RefreshData();
 }

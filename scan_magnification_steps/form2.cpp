@@ -119,6 +119,10 @@ const std::vector<Heading> StepHeadings[StepCount] = {
     {{"Label3", "HOR gain"}, {"Label2", "VERT gain"}},
 };
 
+// The columns of the per-range values (gain, and offset in step 10), in twips.
+constexpr int RangeColumnLeft[2] = {1080, 1980};
+constexpr int RangeColumnWidth = 900;
+
 const char* const RangeCaptions[RangeCount] = {"x1", "x10", "x100", "x1000"};
 const char* const RangeSuffix[RangeCount] = {"1", "10", "100", "1000"};
 
@@ -209,6 +213,17 @@ void Form2::buildStepFrame(int16_t step, QWidget& client) {
             continue;
         const EntryRow& row = EntryRows[e];
         const Heading& heading = headings[n];
+        if (step == 9 && n < 2) {
+            // The horizontal gain and offset head the range table's two
+            // columns, and their boxes stand at the foot of those columns.
+            const int left = RangeColumnLeft[n];
+            in.label(heading.name, QString::fromLatin1(heading.caption),
+                     {left, 180, RangeColumnWidth, 225});
+            entries_[e].box = in.textBox(row.box, {left, 1440, 600, 315}, Value);
+            entries_[e].spin = in.upDown(row.spin, {left + 600, 1425, 240, 345});
+            ++n;
+            continue;
+        }
         const int left = n % 2 == 0 ? 240 : 1560;
         const int rowTop = firstRowTop + int(n / 2) * rowStep;
         in.label(heading.name, QString::fromLatin1(heading.caption),
@@ -225,7 +240,7 @@ void Form2::buildStepFrame(int16_t step, QWidget& client) {
         const char* gainName = step == 1   ? "Step2_hgain"
                                : step == 2 ? "Step3_vgain"
                                            : "Step10_hgain";
-        const int top0 = step == 9 ? 180 : 1020;
+        const int top0 = step == 9 ? 420 : 1020;
         for (size_t r = 0; r < RangeCount; ++r) {
             const int top = top0 + int(r) * (step == 9 ? 240 : 270);
             QRadioButton* o =
@@ -235,11 +250,11 @@ void Form2::buildStepFrame(int16_t step, QWidget& client) {
             rr.options->add(o, [this, step, index] { StepOpt_Click(step, index); });
             rr.gain[r] = in.label(
                 qPrintable(QString::fromLatin1(gainName) + QString::fromLatin1(RangeSuffix[r])),
-                QStringLiteral("Label41"), {1080, top, 780, 255}, RangeValue);
+                QStringLiteral("Label41"), {RangeColumnLeft[0], top, 780, 255}, RangeValue);
             if (step == 9)
                 rr.offset[r] = in.label(
                     qPrintable(QStringLiteral("Step10_hoff") + QString::fromLatin1(RangeSuffix[r])),
-                    QStringLiteral("Label41"), {1980, top, 780, 255}, RangeValue);
+                    QStringLiteral("Label41"), {RangeColumnLeft[1], top, 780, 255}, RangeValue);
         }
     }
 

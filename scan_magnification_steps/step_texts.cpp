@@ -86,9 +86,13 @@ QString japaneseFontFile() {
 QFont instructionFont(bool japanese) {
     QFont font;
     // Families of Debian's font packages standing for the design's faces.
+    // The Japanese texts take their Latin letters and digits from a fixed-pitch
+    // Latin face, whose full stop reads as one at 8 points ("DC1.2V", not
+    // "DC1,2V"), and the rest from the Japanese face; both of fixed pitch, so
+    // that the columns of blanks still line up.
     if (japanese)
-        font.setFamilies(
-            {QStringLiteral("IPAGothic"), QStringLiteral("Droid Sans Fallback")});
+        font.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("IPAGothic"),
+                          QStringLiteral("Droid Sans Fallback")});
     else
         font.setFamilies(
             {QStringLiteral("Century"), QStringLiteral("C059"), QStringLiteral("DejaVu Serif")});

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int Width = 2955; // twips
 constexpr int Height = 690; // twips
+// One line of menu bar in the design's system (19 pixels).
+constexpr int MenuBarTwips = 285;
 
 struct ToolItem {
     const char* name;
@@ -80,7 +82,12 @@ frmMain::~frmMain() {
 
 void frmMain::Form_Load() {
     platform::makeTopmost(*this);
-    platform::setTwipsSize(*this, Width, Height);
+    // The design's outer size less the frame and the menu bar: the client
+    // area below this system's menu bar takes what the design left (none).
+    resize(platform::twipsToPixels(Width - platform::FrameTwipsAcross, logicalDpiX()),
+           menuBar()->sizeHint().height() +
+               platform::twipsToPixels(Height - platform::FrameTwipsDown - MenuBarTwips,
+                                       logicalDpiY()));
     designSize_ = size();
     platform::placeInCorner(*this, platform::Corner::TopRight);
     loaded_ = true;

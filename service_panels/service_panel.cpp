@@ -132,7 +132,9 @@ void ServicePanel::Form_Load() {
         return;
     loaded_ = true;
     platform::makeTopmost(*this);
-    platform::setTwipsSize(*this, design_.width, design_.height);
+    // The table gives the outer size: the client area is that less the frame.
+    platform::setTwipsSize(*this, design_.width - platform::FrameTwipsAcross,
+                           design_.height - platform::FrameTwipsDown);
     designSize_ = size();
     platform::placeInCorner(*this, platform::Corner::BottomRight);
     Winsock1->connectToService();

@@ -1,5 +1,6 @@
 #include "stigmator_presets/frm_data.h"
 
+#include "platform/controls.h"
 #include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
@@ -25,7 +26,6 @@ constexpr int ColumnWidth = 625;
 constexpr int RowHeight = 500;
 
 constexpr uint32_t White = 0x00FFFFFF;
-constexpr uint32_t ButtonFace = 0x8000000F; // the fixed cells' system colour
 
 // Grid texts break their lines at a carriage return, as the design's grid
 // does; Qt's views break only at a line feed.
@@ -36,13 +36,6 @@ public:
         return QStyledItemDelegate::displayText(value, locale).replace(u'\r', QChar::LineSeparator);
     }
 };
-
-QTableWidgetItem* fixedCell(const QString& text, const QColor& background) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled);
-    item->setBackground(background);
-    return item;
-}
 
 } // namespace
 
@@ -97,13 +90,14 @@ void frmData::InitGrid() {
     for (int r = 0; r < rows; ++r)
         grid->setRowHeight(r, platform::twipsToPixels(RowHeight, dpiY));
 
-    const QColor fixed = platform::designColor(ButtonFace, grid->palette()).value_or(Qt::lightGray);
-    grid->setItem(0, 0, fixedCell(QString::fromLatin1(GridCorner), fixed));
+    const auto heading = [](const char* text) {
+        return platform::gridCell(QString::fromLatin1(text), platform::GridCell::Heading);
+    };
+    grid->setItem(0, 0, heading(GridCorner));
     for (size_t k = 0; k < profile_.voltages.size(); ++k)
-        grid->setItem(0, int(k) + 1,
-                      fixedCell(QString::fromLatin1(profile_.voltages[k].header), fixed));
+        grid->setItem(0, int(k) + 1, heading(profile_.voltages[k].header));
     for (size_t w = 0; w < profile_.wds.size(); ++w)
-        grid->setItem(int(w) + 1, 0, fixedCell(QString::fromLatin1(profile_.wds[w].header), fixed));
+        grid->setItem(int(w) + 1, 0, heading(profile_.wds[w].header));
 }
 
 void frmData::ReadData() {
@@ -113,9 +107,7 @@ void frmData::ReadData() {
             const Cell cell{int(w), int(k)};
             const int16_t x = readPresetValue(file, profile_, cell, Axis::X);
             const int16_t y = readPresetValue(file, profile_, cell, Axis::Y);
-            auto* item = new QTableWidgetItem(cellText(x, y));
-            item->setFlags(Qt::ItemIsEnabled);
-            grid->setItem(int(w) + 1, int(k) + 1, item);
+            grid->setItem(int(w) + 1, int(k) + 1, platform::gridCell(cellText(x, y)));
         }
 }
 

@@ -62,7 +62,7 @@ void Form1::buildControls() {
     const platform::Look value{.foreColor = LightCyan, .backColor = Black, .bold = true};
     for (QGroupBox* frame : {FrmCont, FrmBrt})
         for (size_t c = 0; c < 3; ++c)
-            form.inside(*frame).label("", ColumnCaption[c], {ColumnLeft[c], 180, 900, 240},
+            form.inside(*frame).label("", ColumnCaption[c], {ColumnLeft[c], 240, 900, 195},
                                       heading);
     for (size_t i = 0; i < CorrectionValues.size(); ++i) {
         const CorrectionValue& v = CorrectionValues[i];

@@ -68,6 +68,10 @@ void FrmExpMrk::buildControls() {
     Label6 = brt.label("Label6", QStringLiteral("DOWN"), {120, 480, 600, 240});
     updBrt = brt.upDown("updBrt", {750, 225, 240, 495});
     LblBrt = brt.label("LblBrt", QString(), {1320, 360, 610, 250}, shown);
+    // A bordered label's text starts right inside its border, as the design
+    // draws it, so that "SCAN1" to "SCAN4" fit whole.
+    for (QLabel* label : {LblScan, LblCont, LblBrt})
+        label->setIndent(0);
 }
 
 void FrmExpMrk::Form_Load() {

@@ -55,7 +55,7 @@ void Form1::buildControls() {
     platform::FormBuilder in = form.inside(*Frmcursor);
 
     const platform::Look live{.foreColor = LightGreen, .backColor = Black, .border = true};
-    fraSize = in.frame("fraSize", QString(), {120, 120, 3732, 612});
+    fraSize = in.frame("fraSize", QString(), {120, 240, 3732, 612});
     platform::FormBuilder size = in.inside(*fraSize);
     Label14 = size.label("Label14", QStringLiteral("X"), {120, 255, 210, 240});
     LblX = size.label("LblX", QStringLiteral("0"), {330, 225, 840, 285}, live);

@@ -95,16 +95,17 @@ void CL_FORM::buildControls() {
     const platform::Look shown{.foreColor = WorkbenchLooks::Green,
                                .backColor = WorkbenchLooks::Black};
 
-    Frame7 = form.frame("Frame7", QStringLiteral("Monitor"), {60, 0, 3285, 630});
+    // Each heading stands over its box.
+    Frame7 = form.frame("Frame7", QStringLiteral("Monitor"), {60, 0, 3285, 870});
     platform::FormBuilder monitor = form.inside(*Frame7);
-    Label2 = monitor.label("Label2", QStringLiteral("Acc.v"), {120, 270, 600, 225});
-    Text1 = monitor.textBox("Text1", {720, 240, 900, 285}, shown);
+    Label2 = monitor.label("Label2", QStringLiteral("Acc.v"), {720, 225, 900, 225});
+    Text1 = monitor.textBox("Text1", {720, 480, 900, 285}, shown);
     Text1->setText(QStringLiteral("30kv"));
-    Label3 = monitor.label("Label3", QStringLiteral("Spot"), {1740, 270, 600, 225});
-    Text2 = monitor.textBox("Text2", {2340, 240, 840, 285}, shown);
+    Label3 = monitor.label("Label3", QStringLiteral("Spot"), {2340, 225, 840, 225});
+    Text2 = monitor.textBox("Text2", {2340, 480, 840, 285}, shown);
     Text2->setText(QStringLiteral("20"));
 
-    const platform::DesignRect measurement{60, 660, 3285, 2070};
+    const platform::DesignRect measurement{60, 900, 3285, 2070};
     Frame6 = form.frame("Frame6", QStringLiteral("Measurement Of CL Current"), measurement);
     Frame11 = form.frame("Frame11", QStringLiteral("Measurement Of CL Current"), measurement);
     platform::FormBuilder first = form.inside(*Frame6);
@@ -129,15 +130,15 @@ void CL_FORM::buildControls() {
     }
     Frame11->hide();
 
-    Frame1 = form.frame("Frame1", QStringLiteral("Input CL Data"), {60, 2760, 3285, 630});
+    Frame1 = form.frame("Frame1", QStringLiteral("Input CL Data"), {60, 3000, 3285, 630});
     platform::FormBuilder input = form.inside(*Frame1);
     Text3 = input.textBox("Text3", {120, 240, 1500, 285}, shown);
     Text3->setText(QStringLiteral("263.25"));
     Command1 = input.button("Command1", QStringLiteral("Judge"), {1800, 210, 1365, 330});
 
-    Label1 = form.label("Label1", QStringLiteral("Results List"), {60, 3420, 1500, 225});
+    Label1 = form.label("Label1", QStringLiteral("Results List"), {60, 3660, 1500, 225});
     List1 =
-        form.listBox("List1", {60, 3660, 3285, 1380}, {.backColor = WorkbenchLooks::LightGreen});
+        form.listBox("List1", {60, 3900, 3285, 1140}, {.backColor = WorkbenchLooks::LightGreen});
 }
 
 void CL_FORM::Form_Load() {

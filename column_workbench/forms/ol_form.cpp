@@ -2,6 +2,7 @@
 
 #include "link/colctl.h"
 #include "link/event_code.h"
+#include "platform/controls.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
 
@@ -116,9 +117,13 @@ void OL_FORM::buildControls() {
     Text3->setText(QStringLiteral("25.365"));
     Command9 = input.button("Command9", QStringLiteral("Judge"), {1800, 210, 1125, 330});
 
-    Label1 = form.label("Label1", QStringLiteral("Results List"), {60, 3180, 1500, 225});
+    Label1 =
+        form.label("Label1", QStringLiteral("Results List"), {60, 3180, 1500, 225}, {.bold = true});
     List1 =
         form.listBox("List1", {60, 3420, 3045, 1500}, {.backColor = WorkbenchLooks::LightGreen});
+    // The "OL Max" and "OL Min" frames inside keep the regular weight.
+    for (QGroupBox* frame : {Frame5, Frame1, Frame6, Frame4})
+        platform::makeCaptionBold(*frame);
 }
 
 void OL_FORM::Form_Load() {

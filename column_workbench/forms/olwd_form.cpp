@@ -2,6 +2,7 @@
 
 #include "link/colctl.h"
 #include "link/event_code.h"
+#include "platform/controls.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
 
@@ -68,9 +69,11 @@ void OLWD_FORM::buildControls() {
     control.label("Label7", QStringLiteral("======>"), {1965, 1215, 630, 195}, arrow);
     Command2 = control.button("Command2", QStringLiteral("Z8"), {2595, 1170, 540, 270});
 
-    form.label("Label8", QStringLiteral("Results List"), {60, 2580, 1500, 225});
+    form.label("Label8", QStringLiteral("Results List"), {60, 2580, 1500, 225}, {.bold = true});
     List1 =
         form.listBox("List1", {60, 2820, 3225, 1080}, {.backColor = WorkbenchLooks::LightGreen});
+    for (QGroupBox* frame : {Frame1, Frame4})
+        platform::makeCaptionBold(*frame);
 }
 
 void OLWD_FORM::Form_Load() {

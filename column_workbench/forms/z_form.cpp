@@ -5,13 +5,37 @@
 #include "platform/form_builder.h"
 #include "platform/placement.h"
 
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 
 namespace halvorn::column_workbench {
+
+namespace {
+
+// The heading's words stand over their buttons by the blanks between them,
+// drawn for the design's font. In the window's font the blanks are widened
+// until the last word ends where the last button ends (within the heading),
+// which puts each word over its button.
+void spreadOver(QLabel& heading, const QWidget& lastButton) {
+    const QString words = heading.text().trimmed();
+    const QString upToLast = heading.text().left(heading.text().indexOf(words) + words.size());
+    const auto blanks = upToLast.count(u' ');
+    if (blanks == 0)
+        return;
+    const int end = std::min(lastButton.geometry().right() + 1, heading.geometry().right() + 1) -
+                    heading.x() - heading.margin();
+    const QFontMetricsF metrics(heading.font());
+    QFont font = heading.font();
+    font.setWordSpacing((end - metrics.horizontalAdvance(upToLast)) / qreal(blanks));
+    heading.setFont(font);
+}
+
+} // namespace
 
 Z_FORM::Z_FORM(const link::WindowServices& services, Receiver receiver, State& state)
     : WorkbenchForm(services, receiver), state_(state) {
@@ -49,16 +73,15 @@ void Z_FORM::buildControls() {
 
     Frame3 = form.frame("Frame3", QStringLiteral("Auto"), {60, 1110, 3015, 855});
     platform::FormBuilder autoRun = form.inside(*Frame3);
-    // The headings stand over the buttons by their blanks, as on the printed
-    // procedure; the smaller type keeps the whole heading on the frame.
     Label7 = autoRun.label("Label7",
                            QStringLiteral("  Set               Preset           Confirm        "),
-                           {120, 210, 2820, 195}, {.fontPoints = 6});
+                           {120, 210, 2820, 195});
     Command1 = autoRun.button("Command1", QStringLiteral("Z20 "), {120, 450, 540, 330});
     Label6 = autoRun.label("Label6", QStringLiteral("====>"), {675, 510, 630, 195});
     Command2 = autoRun.button("Command2", QStringLiteral("Z48"), {1320, 450, 540, 330});
     Label5 = autoRun.label("Label5", QStringLiteral("====>"), {1875, 510, 630, 195});
     Command3 = autoRun.button("Command3", QStringLiteral("Z20"), {2520, 450, 480, 330});
+    spreadOver(*Label7, *Command3);
 
     Frame2 = form.frame("Frame2", QStringLiteral("Manual"), {60, 1980, 3015, 1020});
     platform::FormBuilder manual = form.inside(*Frame2);

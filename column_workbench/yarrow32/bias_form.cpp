@@ -3,6 +3,7 @@
 #include "link/call_result.h"
 #include "link/colctl.h"
 #include "link/event_code.h"
+#include "platform/controls.h"
 #include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
@@ -151,6 +152,8 @@ void BIAS_FORM::buildControls() {
     List1 = form.listBox(
         "List1", {60, 4500, 4215, 705},
         {.foreColor = WorkbenchLooks::Black, .backColor = 0x0080FF80, .fontPoints = 7});
+    for (QGroupBox* frame : {Frame1, Frame2, Frame3})
+        platform::makeCaptionBold(*frame);
 }
 
 void BIAS_FORM::Form_Load() {

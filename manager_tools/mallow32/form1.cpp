@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace halvorn::mallow32 {
 
@@ -51,7 +53,10 @@ void Lamp::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::black);
     painter.setBrush(platform::designColor(color_).value_or(Qt::black));
-    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    // A circle shape draws a circle of the shorter side, in the middle of its place.
+    const qreal side = std::min(width(), height()) - 1.0;
+    painter.drawEllipse(
+        QRectF(QRectF(rect()).center() - QPointF(side / 2, side / 2), QSizeF(side, side)));
 }
 
 Form1::Form1(const link::WindowServices& services, QWidget* parent)
@@ -79,6 +84,9 @@ void Form1::buildControls() {
     // Locked: the prompts and the result are the manager's, not the engineer's.
     Text3 = in.add(new QPlainTextEdit, "Text3", {120, 720, 2055, 915}, {.fontPoints = 10});
     Text3->setReadOnly(true);
+    // The text starts right inside the border, as in the design's text box,
+    // so that the three lines of a result fit without a scroll bar.
+    Text3->document()->setDocumentMargin(1);
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(600);

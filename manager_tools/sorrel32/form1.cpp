@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "platform/controls.h"
 #include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
@@ -21,21 +22,16 @@ constexpr uint32_t TableHeading = 0x00C0C000;
 constexpr int Columns = 11;
 constexpr int Rows = 3;
 // The design gives every column 600 twips; "User10" and "User11" need a
-// little more in the suite font, so the heading column gives up what the
-// others take, and the grid's own frame stays clear of the last column.
-constexpr int HeadingWidth = 420; // twips
-constexpr int ColumnWidth = 615;
+// little more in the suite font, so the heading column ("Vac", "Pos") gives
+// up what the others take, the grid's own frame stays clear of the last
+// column, and the pixels left over widen the last columns, which hold the
+// longest names.
+constexpr int HeadingWidth = 390; // twips
 constexpr int RowHeight = 250;
 constexpr std::array<int, 5> GridTops{420, 1395, 2355, 3360, 4320};
 
 // Each value is read into a 31-character buffer: 30 characters and the end.
 constexpr int ValueLength = 30;
-
-QTableWidgetItem* cell(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled);
-    return item;
-}
 
 } // namespace
 
@@ -103,16 +99,19 @@ void Form1::Form_Load() {
         QTableWidget* grid = Grid1[g];
         grid->setRowCount(Rows);
         grid->setColumnCount(Columns);
-        grid->setColumnWidth(0, platform::twipsToPixels(HeadingWidth, grid->logicalDpiX()));
+        const int heading = platform::twipsToPixels(HeadingWidth, grid->logicalDpiX());
+        const int inside = grid->width() - 2 * grid->frameWidth() - heading;
+        const int steps = Columns - 1;
+        grid->setColumnWidth(0, heading);
         for (int c = 1; c < Columns; ++c)
-            grid->setColumnWidth(c, platform::twipsToPixels(ColumnWidth, grid->logicalDpiX()));
+            grid->setColumnWidth(c, inside / steps + (c > Columns - 1 - inside % steps ? 1 : 0));
         for (int r = 0; r < Rows; ++r)
             grid->setRowHeight(r, platform::twipsToPixels(RowHeight, grid->logicalDpiY()));
-        grid->setItem(0, 0, cell(QString()));
-        grid->setItem(1, 0, cell(QStringLiteral("Vac")));
-        grid->setItem(2, 0, cell(QStringLiteral("Pos")));
+        grid->setItem(0, 0, platform::gridCell(QString()));
+        grid->setItem(1, 0, platform::gridCell(QStringLiteral("Vac")));
+        grid->setItem(2, 0, platform::gridCell(QStringLiteral("Pos")));
         for (int c = 1; c < Columns; ++c)
-            grid->setItem(0, c, cell(stepNames()[g * 10 + size_t(c - 1)]));
+            grid->setItem(0, c, platform::gridCell(stepNames()[g * 10 + size_t(c - 1)]));
     }
     RefreshData();
 }
@@ -126,7 +125,7 @@ void Form1::RefreshData() {
              {std::pair{1, QStringLiteral("_Data")}, std::pair{2, QStringLiteral("_Pos")}}) {
             const QString value = adjust.readString(QStringLiteral("LV"), stepNames()[k] + suffix,
                                                     QStringLiteral("0"));
-            grid->setItem(row, column, cell(value.left(ValueLength)));
+            grid->setItem(row, column, platform::gridCell(value.left(ValueLength)));
         }
     }
 }

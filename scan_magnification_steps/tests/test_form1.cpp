@@ -4,6 +4,8 @@
 #include "tests/support/scratch_windir.h"
 #include "tests/support/window_fixture.h"
 
+#include <QGuiApplication>
+#include <QLabel>
 #include <QTableWidget>
 #include <QTest>
 
@@ -53,6 +55,43 @@ private slots:
                      (QStringList{"x1", "x10", "x100", "x1000"}));
         }
         QCOMPARE(form.windowTitle(), QStringLiteral("Preset data"));
+    }
+
+    // The fixed row and column are shaded in the button face, the values are
+    // not, whatever the window's own background.
+    void headingsAreShaded() {
+        test::WindowFixture f;
+        Form1 form(f.profile);
+        form.Form_Load();
+        const QColor face = QGuiApplication::palette().color(QPalette::Button);
+        QVERIFY(face != form.palette().color(QPalette::Base));
+        for (const QTableWidget* grid : form.Grid1)
+            for (int r = 0; r < grid->rowCount(); ++r)
+                for (int c = 0; c < grid->columnCount(); ++c) {
+                    const QBrush brush = grid->item(r, c)->background();
+                    if (r == 0 || c == 0)
+                        QCOMPARE(brush.color(), face);
+                    else
+                        QCOMPARE(brush.style(), Qt::NoBrush);
+                }
+    }
+
+    // Each speed's name is drawn clear of the grid's title beside it.
+    void speedNamesClearOfTheTitle() {
+        test::WindowFixture f;
+        Form1 form(f.profile);
+        const auto drawnLeft = [&](const char* name) {
+            const auto* label = form.findChild<QLabel*>(QString::fromLatin1(name));
+            const QRect drawn =
+                QFontMetrics(label->font())
+                    .boundingRect(label->contentsRect(), int(label->alignment()), label->text());
+            return label->x() + drawn.left();
+        };
+        const auto* title = form.findChild<QLabel*>(QStringLiteral("Label7"));
+        const int titleEnd =
+            title->x() + QFontMetrics(title->font()).horizontalAdvance(title->text());
+        QVERIFY2(drawnLeft("Label1") > titleEnd + 3, "SCAN1 runs into SCAN GEN");
+        QVERIFY2(drawnLeft("Label4") > titleEnd + 3, "PHOTO1 runs into SCAN GEN");
     }
 
     void valuesInTheirCells_data() {

@@ -17,6 +17,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <memory>
+#include <tuple>
 
 using namespace halvorn;
 using larkspur4::Form2;
@@ -236,6 +237,34 @@ private slots:
             QCOMPARE(f.text(parts[0]), parts[1]);
         }
         QCOMPARE(infoText(*f.form), larkspur4::stepText(int16_t(item), false));
+    }
+
+    // Step 10's range table: "HOR gain" heads the gain column and "HOR offset"
+    // the offset column, above the rows; each column's box stands below them.
+    void stepTenHeadingsStandOverTheirColumns() {
+        Fixture f;
+        const auto place = [&](const char* name) {
+            const auto* w = f.form->findChild<QWidget*>(QString::fromLatin1(name));
+            return QRect(w->mapTo(f.form.get(), QPoint(0, 0)), w->size());
+        };
+        const auto centreOver = [](const QRect& over, const QRect& column) {
+            return over.center().x() >= column.left() && over.center().x() <= column.right();
+        };
+        for (const auto& [heading, column, box] :
+             {std::tuple{"Label33", "Step10_hgain", "Step10_hgain"},
+              std::tuple{"Label32", "Step10_hoff", "Step10_hoff"}}) {
+            const QRect top = place(heading);
+            QVERIFY(f.form->findChild<QLabel*>(QString::fromLatin1(heading))
+                        ->text()
+                        .startsWith(u"HOR "));
+            for (const char* suffix : {"1", "10", "100", "1000"}) {
+                const QRect cell = place(qPrintable(QString::fromLatin1(column) + suffix));
+                QVERIFY2(centreOver(top, cell), heading);
+                QVERIFY2(top.bottom() < cell.top(), heading);
+                QVERIFY2(place(box).top() > cell.bottom(), box);
+                QVERIFY2(centreOver(cell, place(box)) || centreOver(place(box), cell), box);
+            }
+        }
     }
 
     void stepTenReadsAtTheWindowsSpeed() {

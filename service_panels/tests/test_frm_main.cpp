@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -49,7 +50,9 @@ private slots:
         QCOMPARE(f.menu.windowTitle(), QStringLiteral("bracken Status Menu"));
         QVERIFY(f.menu.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         const qreal dpi = f.menu.screen()->logicalDotsPerInchX();
-        QCOMPARE(f.menu.width(), platform::twipsToPixels(2955, dpi));
+        // The design's outer size less the frame: the window is its menu bar.
+        QCOMPARE(f.menu.width(), platform::twipsToPixels(2955 - platform::FrameTwipsAcross, dpi));
+        QCOMPARE(f.menu.height(), f.menu.menuBar()->sizeHint().height());
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(f.menu.frameGeometry().right(), screen.right());
         QCOMPARE(f.menu.frameGeometry().top(), screen.top());

@@ -208,9 +208,16 @@ private slots:
             QCOMPARE(frame.right(), screen.right());
             QCOMPARE(frame.bottom(), screen.bottom());
         }
-        const qreal dpi = ol->screen()->logicalDotsPerInchX();
-        QCOMPARE(ol->width(), platform::twipsToPixels(2175, dpi));
-        QCOMPARE(afc->width(), platform::twipsToPixels(1560, dpi));
+        // The table's sizes are outer sizes: the client area is that less the
+        // frame, so no empty strip is left below or beside the controls.
+        const qreal dpiX = ol->screen()->logicalDotsPerInchX();
+        const qreal dpiY = ol->screen()->logicalDotsPerInchY();
+        const auto client = [&](int width, int height) {
+            return QSize(platform::twipsToPixels(width - platform::FrameTwipsAcross, dpiX),
+                         platform::twipsToPixels(height - platform::FrameTwipsDown, dpiY));
+        };
+        QCOMPARE(ol->size(), client(2175, 1890));
+        QCOMPARE(afc->size(), client(1560, 945));
     }
 
     // Only in the normal state, and only a window larger than its design.

@@ -6,6 +6,7 @@
 #include "tests/support/scratch_windir.h"
 #include "tests/support/window_fixture.h"
 
+#include <QGuiApplication>
 #include <QTableWidget>
 #include <QTest>
 
@@ -85,6 +86,12 @@ private slots:
         // Read-only: no cell can be edited or selected.
         QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY(!(grid.item(1, 1)->flags() & (Qt::ItemIsEditable | Qt::ItemIsSelectable)));
+        // The headings keep the button face on the window's white.
+        const QColor face = QGuiApplication::palette().color(QPalette::Button);
+        QVERIFY(face != QColor(Qt::white));
+        QCOMPARE(grid.item(0, 0)->background().color(), face);
+        QCOMPARE(grid.item(0, 1)->background().color(), face);
+        QCOMPARE(grid.item(1, 0)->background().color(), face);
     }
 
     void fileToGrid_data() {

@@ -5,6 +5,7 @@
 #include "tests/support/window_fixture.h"
 
 #include <QMenuBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 
@@ -53,6 +54,29 @@ private slots:
         QCOMPARE(cell(form, 2, 0, 6), QStringLiteral("140Pa"));
         QCOMPARE(cell(form, 4, 0, 1), QStringLiteral("User2"));
         QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+    }
+
+    // Every name shows whole ("User10", not "User..."): its text, the cell's
+    // margins and the grid line fit its column, and the columns fit the grid.
+    void namesFitTheirColumns() {
+        test::WindowFixture f;
+        Form1 form(f.profile);
+        form.Form_Load();
+        for (const QTableWidget* grid : form.Grid1) {
+            const QFontMetrics metrics(grid->font());
+            const int margins =
+                2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+            int total = 0;
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                total += grid->columnWidth(c);
+                for (int r = 0; r < grid->rowCount(); ++r) {
+                    const QString text = grid->item(r, c)->text();
+                    QVERIFY2(metrics.horizontalAdvance(text) + margins + 1 <= grid->columnWidth(c),
+                             qPrintable(text));
+                }
+            }
+            QVERIFY(total <= grid->width() - 2 * grid->frameWidth());
+        }
     }
 
     // What [LV] holds, to the cells: grid, column, "Vac" and "Pos".

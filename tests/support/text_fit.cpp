@@ -35,20 +35,25 @@ QString withoutMnemonics(QString text) {
     return text.remove(single).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
-int widestLine(const QFontMetrics& fm, const QString& text) {
-    int widest = 0;
-    for (const QString& line : text.split(u'\n'))
-        widest = std::max(widest, fm.horizontalAdvance(line));
-    return widest;
-}
-
-// The part of a left-aligned caption that is drawn: trailing blanks take no
-// room on screen.
+// The part of a caption that takes room on screen: text is laid out with its
+// trailing blanks hanging past the end, whatever its alignment (a box's text
+// is measured whole).
 QString drawnPart(const QString& text) {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1).isSpace())
         --end;
     return text.left(end);
+}
+
+int widestLine(const QFontMetrics& fm, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, fm.horizontalAdvance(drawnPart(line)));
+    return widest;
+}
+
+bool isIndicatorButton(const QWidget& w) {
+    return qobject_cast<const QRadioButton*>(&w) || qobject_cast<const QCheckBox*>(&w);
 }
 
 struct Checker {
@@ -73,8 +78,17 @@ struct Checker {
         if (l.text().isEmpty() || l.textFormat() == Qt::RichText)
             return;
         const QFontMetrics fm(l.font());
-        const QRect area =
-            l.contentsRect().adjusted(l.margin(), l.margin(), -l.margin(), -l.margin());
+        QRect area = l.contentsRect().adjusted(l.margin(), l.margin(), -l.margin(), -l.margin());
+        // A framed label indents its text by half an "x" on its aligned sides.
+        int indent = l.indent();
+        if (indent < 0 && l.frameWidth() > 0)
+            indent = fm.horizontalAdvance(u'x') / 2 - l.margin();
+        if (indent > 0) {
+            const Qt::Alignment align = QStyle::visualAlignment(l.layoutDirection(), l.alignment());
+            area.adjust(align & Qt::AlignLeft ? indent : 0, align & Qt::AlignTop ? indent : 0,
+                        align & Qt::AlignRight ? -indent : 0,
+                        align & Qt::AlignBottom ? -indent : 0);
+        }
         if (l.wordWrap()) {
             const QRect used =
                 fm.boundingRect(QRect(0, 0, area.width(), 100000), int(Qt::TextWordWrap), l.text());
@@ -86,13 +100,21 @@ struct Checker {
     }
 
     void button(const QAbstractButton& b) {
+        QStyleOptionButton opt;
+        opt.initFrom(&b);
+        opt.text = b.text();
+        // An option's circle or a check box's box whole within the control.
+        if (isIndicatorButton(b)) {
+            const bool isRadio = qobject_cast<const QRadioButton*>(&b) != nullptr;
+            const QRect indicator = b.style()->subElementRect(
+                isRadio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, &b);
+            height(b, isRadio ? QStringLiteral("(circle)") : QStringLiteral("(box)"),
+                   indicator.height(), b.height());
+        }
         const QString text = withoutMnemonics(b.text());
         if (text.isEmpty())
             return;
         const QFontMetrics fm(b.font());
-        QStyleOptionButton opt;
-        opt.initFrom(&b);
-        opt.text = b.text();
         QRect area;
         if (qobject_cast<const QRadioButton*>(&b))
             area = b.style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, &b);
@@ -113,7 +135,16 @@ struct Checker {
         if (const auto* tool = qobject_cast<const QToolButton*>(&b);
             tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
             return;
-        width(b, text, fm.horizontalAdvance(text), area.width());
+        const int textWidth = fm.horizontalAdvance(drawnPart(text));
+        if (qobject_cast<const QPushButton*>(&b)) {
+            // The frame and the margin the style keeps round a button's text.
+            const int frame = b.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &b);
+            const int margin = b.style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, &b);
+            width(b, text, textWidth + margin + 2 * frame, b.width());
+            height(b, text, fm.height() + 2 * frame, b.height());
+            return;
+        }
+        width(b, text, textWidth, area.width());
         height(b, text, fm.height(), std::min(area.height(), b.height()));
     }
 
@@ -165,28 +196,30 @@ struct Checker {
     // A grid's cells: each line of a cell's text (lines end at a carriage
     // return or a line feed) within its column, the lines within its row.
     void table(const QTableWidget& t) {
-        const QFontMetrics fm(t.font());
-        // What the item view keeps free on each side of a cell's text.
+        // What the item view keeps free on each side of a cell's text, and
+        // the grid line at each cell's right and foot.
         const int margin = t.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &t) + 1;
+        const int grid = t.showGrid() ? 1 : 0;
         static const QRegularExpression lineEnd(QStringLiteral("\r|\n"));
         for (int r = 0; r < t.rowCount(); ++r)
             for (int c = 0; c < t.columnCount(); ++c) {
                 const QTableWidgetItem* item = t.item(r, c);
                 if (!item || item->text().isEmpty())
                     continue;
+                const QFontMetrics fm(item->data(Qt::FontRole).isValid() ? item->font() : t.font());
                 const QStringList lines = item->text().split(lineEnd);
                 int widest = 0;
                 for (const QString& line : lines)
-                    widest = std::max(widest, fm.horizontalAdvance(line));
-                width(t, item->text(), widest, t.columnWidth(c) - 2 * margin);
-                height(t, item->text(), int(lines.size()) * fm.height(), t.rowHeight(r));
+                    widest = std::max(widest, fm.horizontalAdvance(drawnPart(line)));
+                width(t, item->text(), widest, t.columnWidth(c) - grid - 2 * margin);
+                height(t, item->text(), int(lines.size()) * fm.height(), t.rowHeight(r) - grid);
             }
     }
 
     void listBox(const QListWidget& l) {
         const QFontMetrics fm(l.font());
         for (int i = 0; i < l.count(); ++i)
-            width(l, l.item(i)->text(), fm.horizontalAdvance(l.item(i)->text()),
+            width(l, l.item(i)->text(), fm.horizontalAdvance(drawnPart(l.item(i)->text())),
                   l.viewport()->width());
     }
 };
@@ -215,10 +248,6 @@ QRect buttonPart(const QAbstractButton& b, QStyle::SubElement radio, QStyle::Sub
     opt.text = b.text();
     const bool isRadio = qobject_cast<const QRadioButton*>(&b) != nullptr;
     return b.style()->subElementRect(isRadio ? radio : check, &opt, &b).translated(b.pos());
-}
-
-bool isIndicatorButton(const QWidget& w) {
-    return qobject_cast<const QRadioButton*>(&w) || qobject_cast<const QCheckBox*>(&w);
 }
 
 // What a frame paints itself (its line and caption), without background or

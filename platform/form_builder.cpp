@@ -3,6 +3,7 @@
 #include "platform/controls.h"
 #include "platform/placement.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -10,10 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionGroupBox>
 #include <algorithm>
 
 namespace halvorn::platform {
@@ -51,6 +56,84 @@ void setBackColour(QWidget& widget, const QColor& colour) {
 QColor colourOf(uint32_t value, const QWidget& widget) {
     // An unknown system colour is a fault of the design table; black shows it.
     return designColor(value, widget.palette()).value_or(QColor(Qt::black));
+}
+
+// A frame as the designs draw it: an etched line through the middle of the
+// caption, the caption a little in from the left edge on the frame's own
+// background. Controls placed at a design's small tops (8 to 16 px) then
+// clear the line, which a style's own group box draws lower.
+class FrameStyle final : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || !box)
+            return QProxyStyle::subControlRect(control, option, sub, widget);
+        const QRect& r = box->rect;
+        const int captionHeight = box->text.isEmpty() ? 0 : box->fontMetrics.height();
+        switch (sub) {
+        case SC_GroupBoxFrame:
+            return r.adjusted(0, lineTop(*box), 0, 0);
+        case SC_GroupBoxLabel:
+            if (box->text.isEmpty())
+                return {};
+            return {r.left() + CaptionIndent, r.top(),
+                    box->fontMetrics.size(Qt::TextShowMnemonic, box->text).width() + 2 * CaptionGap,
+                    captionHeight};
+        case SC_GroupBoxContents:
+            return r.adjusted(LineWidth, std::max(captionHeight, lineTop(*box) + LineWidth),
+                              -LineWidth, -LineWidth);
+        default:
+            return {};
+        }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || !box) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const QRect frame = subControlRect(CC_GroupBox, option, SC_GroupBoxFrame, widget);
+        const QRect caption = subControlRect(CC_GroupBox, option, SC_GroupBoxLabel, widget);
+        painter->save();
+        // The line breaks off for the caption.
+        painter->setClipRegion(QRegion(box->rect).subtracted(caption));
+        // Etched: a shadow line with a light line below and right of it.
+        painter->setPen(box->palette.color(QPalette::Dark));
+        painter->drawRect(frame.adjusted(0, 0, -LineWidth, -LineWidth));
+        painter->setPen(box->palette.color(QPalette::Light));
+        painter->drawRect(frame.adjusted(1, 1, -1, -1));
+        painter->restore();
+        if (!caption.isEmpty()) {
+            int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
+            if (!styleHint(SH_UnderlineShortcut, option, widget))
+                flags |= Qt::TextHideMnemonic;
+            drawItemText(painter, caption.adjusted(CaptionGap, 0, -CaptionGap, 0), flags,
+                         box->palette, box->state & State_Enabled, box->text, QPalette::WindowText);
+        }
+    }
+
+private:
+    static constexpr int LineWidth = 2;     // the etched line, shadow and light
+    static constexpr int CaptionIndent = 6; // from the frame's left edge to the break
+    static constexpr int CaptionGap = 2;    // between the line's ends and the caption
+
+    // The line runs through the middle of the caption's letters.
+    static int lineTop(const QStyleOptionGroupBox& box) {
+        return box.text.isEmpty() ? 0 : box.fontMetrics.height() / 2 - 1;
+    }
+};
+
+// One frame style for the program, gone with the application.
+QStyle* frameStyle() {
+    static QPointer<FrameStyle> style;
+    if (!style) {
+        style = new FrameStyle;
+        style->setParent(qApp);
+    }
+    return style;
 }
 
 } // namespace
@@ -182,6 +265,7 @@ QCheckBox* FormBuilder::checkBox(const char* name, const QString& caption, Desig
 QGroupBox* FormBuilder::frame(const char* name, const QString& caption, DesignRect rect,
                               const Look& look) {
     auto* box = add(new QGroupBox(caption, parent_), name, rect, look);
+    box->setStyle(frameStyle());
     if (look.foreColor)
         box->setProperty(CaptionOnlyProperty, true);
     return box;

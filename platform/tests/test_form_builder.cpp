@@ -3,7 +3,9 @@
 #include "platform/controls.h"
 #include "platform/form_builder.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +80,55 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(NoSuchControl, control<QPushButton>(window, "Command2"));
         // The right name with the wrong kind is no such control either.
         QVERIFY_THROWS_EXCEPTION(NoSuchControl, control<QLineEdit>(window, "Command1"));
+    }
+    // A frame draws its line through the middle of its caption, as the
+    // designs do, so that a control at a design's small top (120 twips, 8 px)
+    // is clear of it; without a caption the line runs along the top.
+    void frameLineRunsThroughItsCaption_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("caption") << QStringLiteral("Adj Mode") << 0 << false;
+        QTest::newRow("bold caption") << QStringLiteral("SIGNAL") << 0 << true;
+        QTest::newRow("larger type") << QStringLiteral("Range") << 10 << false;
+        QTest::newRow("no caption") << QString() << 0 << false;
+    }
+    void frameLineRunsThroughItsCaption() {
+        QFETCH(QString, caption);
+        QFETCH(int, points);
+        QFETCH(bool, bold);
+        QWidget window;
+        setUpForm(window, "Form1", QStringLiteral("Caption"), 3000, 1500);
+        QGroupBox* frame = FormBuilder(window).frame("Frame1", caption, {0, 0, 2400, 900},
+                                                     {.fontPoints = points, .bold = bold});
+        QImage ink(frame->size(), QImage::Format_ARGB32_Premultiplied);
+        ink.fill(Qt::transparent);
+        frame->render(&ink, QPoint(), QRegion(), QWidget::RenderFlags());
+        const auto inked = [&](int x, int y) { return qAlpha(ink.pixel(x, y)) > 0; };
+        // The line's top, right of the caption.
+        const int x = frame->width() - 20;
+        int line = 0;
+        while (line < ink.height() && !inked(x, line))
+            ++line;
+        const QFontMetrics fm(frame->font());
+        if (caption.isEmpty()) {
+            QCOMPARE(line, 0);
+        } else {
+            // Between the caption's cap height and its baseline.
+            QVERIFY2(line >= fm.ascent() - fm.capHeight() && line <= fm.ascent(),
+                     qPrintable(QString::number(line)));
+        }
+        const QRect captionArea(0, 0, 10 + fm.horizontalAdvance(caption), fm.height());
+        // The line runs in from the left edge and breaks off for a caption.
+        int lineEnd = 1;
+        while (lineEnd < captionArea.right() && inked(lineEnd, line))
+            ++lineEnd;
+        QCOMPARE(lineEnd < captionArea.right(), !caption.isEmpty());
+        // Below the line's two rows nothing is drawn inside but the caption.
+        for (int y = line + 2; y < frame->height() - 4; ++y)
+            for (int across = 4; across < frame->width() - 4; ++across)
+                QVERIFY2(!inked(across, y) || captionArea.contains(across, y),
+                         qPrintable(QStringLiteral("%1,%2").arg(across).arg(y)));
     }
 };
 

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,11 +35,25 @@ QString withoutMnemonics(QString text) {
     return text.remove(single).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
+// The part of a caption that takes room on screen: text is laid out with its
+// trailing blanks hanging past the end, whatever its alignment (a box's text
+// is measured whole).
+QString drawnPart(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
 int widestLine(const QFontMetrics& fm, const QString& text) {
     int widest = 0;
     for (const QString& line : text.split(u'\n'))
-        widest = std::max(widest, fm.horizontalAdvance(line));
+        widest = std::max(widest, fm.horizontalAdvance(drawnPart(line)));
     return widest;
+}
+
+bool isIndicatorButton(const QWidget& w) {
+    return qobject_cast<const QRadioButton*>(&w) || qobject_cast<const QCheckBox*>(&w);
 }
 
 struct Checker {
@@ -62,8 +78,17 @@ struct Checker {
         if (l.text().isEmpty() || l.textFormat() == Qt::RichText)
             return;
         const QFontMetrics fm(l.font());
-        const QRect area =
-            l.contentsRect().adjusted(l.margin(), l.margin(), -l.margin(), -l.margin());
+        QRect area = l.contentsRect().adjusted(l.margin(), l.margin(), -l.margin(), -l.margin());
+        // A framed label indents its text by half an "x" on its aligned sides.
+        int indent = l.indent();
+        if (indent < 0 && l.frameWidth() > 0)
+            indent = fm.horizontalAdvance(u'x') / 2 - l.margin();
+        if (indent > 0) {
+            const Qt::Alignment align = QStyle::visualAlignment(l.layoutDirection(), l.alignment());
+            area.adjust(align & Qt::AlignLeft ? indent : 0, align & Qt::AlignTop ? indent : 0,
+                        align & Qt::AlignRight ? -indent : 0,
+                        align & Qt::AlignBottom ? -indent : 0);
+        }
         if (l.wordWrap()) {
             const QRect used =
                 fm.boundingRect(QRect(0, 0, area.width(), 100000), int(Qt::TextWordWrap), l.text());
@@ -75,13 +100,21 @@ struct Checker {
     }
 
     void button(const QAbstractButton& b) {
+        QStyleOptionButton opt;
+        opt.initFrom(&b);
+        opt.text = b.text();
+        // An option's circle or a check box's box whole within the control.
+        if (isIndicatorButton(b)) {
+            const bool isRadio = qobject_cast<const QRadioButton*>(&b) != nullptr;
+            const QRect indicator = b.style()->subElementRect(
+                isRadio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, &b);
+            height(b, isRadio ? QStringLiteral("(circle)") : QStringLiteral("(box)"),
+                   indicator.height(), b.height());
+        }
         const QString text = withoutMnemonics(b.text());
         if (text.isEmpty())
             return;
         const QFontMetrics fm(b.font());
-        QStyleOptionButton opt;
-        opt.initFrom(&b);
-        opt.text = b.text();
         QRect area;
         if (qobject_cast<const QRadioButton*>(&b))
             area = b.style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, &b);
@@ -102,7 +135,16 @@ struct Checker {
         if (const auto* tool = qobject_cast<const QToolButton*>(&b);
             tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
             return;
-        width(b, text, fm.horizontalAdvance(text), area.width());
+        const int textWidth = fm.horizontalAdvance(drawnPart(text));
+        if (qobject_cast<const QPushButton*>(&b)) {
+            // The frame and the margin the style keeps round a button's text.
+            const int frame = b.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &b);
+            const int margin = b.style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, &b);
+            width(b, text, textWidth + margin + 2 * frame, b.width());
+            height(b, text, fm.height() + 2 * frame, b.height());
+            return;
+        }
+        width(b, text, textWidth, area.width());
         height(b, text, fm.height(), std::min(area.height(), b.height()));
     }
 
@@ -154,33 +196,212 @@ struct Checker {
     // A grid's cells: each line of a cell's text (lines end at a carriage
     // return or a line feed) within its column, the lines within its row.
     void table(const QTableWidget& t) {
-        const QFontMetrics fm(t.font());
-        // What the item view keeps free on each side of a cell's text.
+        // What the item view keeps free on each side of a cell's text, and
+        // the grid line at each cell's right and foot.
         const int margin = t.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &t) + 1;
+        const int grid = t.showGrid() ? 1 : 0;
         static const QRegularExpression lineEnd(QStringLiteral("\r|\n"));
         for (int r = 0; r < t.rowCount(); ++r)
             for (int c = 0; c < t.columnCount(); ++c) {
                 const QTableWidgetItem* item = t.item(r, c);
                 if (!item || item->text().isEmpty())
                     continue;
+                const QFontMetrics fm(item->data(Qt::FontRole).isValid() ? item->font() : t.font());
                 const QStringList lines = item->text().split(lineEnd);
                 int widest = 0;
                 for (const QString& line : lines)
-                    widest = std::max(widest, fm.horizontalAdvance(line));
-                width(t, item->text(), widest, t.columnWidth(c) - 2 * margin);
-                height(t, item->text(), int(lines.size()) * fm.height(), t.rowHeight(r));
+                    widest = std::max(widest, fm.horizontalAdvance(drawnPart(line)));
+                width(t, item->text(), widest, t.columnWidth(c) - grid - 2 * margin);
+                height(t, item->text(), int(lines.size()) * fm.height(), t.rowHeight(r) - grid);
             }
     }
 
     void listBox(const QListWidget& l) {
         const QFontMetrics fm(l.font());
         for (int i = 0; i < l.count(); ++i)
-            width(l, l.item(i)->text(), fm.horizontalAdvance(l.item(i)->text()),
+            width(l, l.item(i)->text(), fm.horizontalAdvance(drawnPart(l.item(i)->text())),
                   l.viewport()->width());
     }
 };
 
+// What the caption of an option or check box keeps free before the
+// indicator of the next one in its row, so that it reads as its own.
+constexpr int CaptionGapBeforeIndicator = 3;
+
+// Whether a widget holds controls placed by a design (the window, a frame, a
+// plain panel) rather than being a control whose parts are its own.
+bool holdsControls(const QWidget& w) {
+    return w.isWindow() || qobject_cast<const QGroupBox*>(&w) ||
+           w.metaObject() == &QWidget::staticMetaObject ||
+           w.metaObject() == &QFrame::staticMetaObject;
+}
+
+QString nameOf(const QWidget& w) {
+    return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className())
+                                    : w.objectName();
+}
+
+// The option's or check box's own parts, in its parent's coordinates.
+QRect buttonPart(const QAbstractButton& b, QStyle::SubElement radio, QStyle::SubElement check) {
+    QStyleOptionButton opt;
+    opt.initFrom(&b);
+    opt.text = b.text();
+    const bool isRadio = qobject_cast<const QRadioButton*>(&b) != nullptr;
+    return b.style()->subElementRect(isRadio ? radio : check, &opt, &b).translated(b.pos());
+}
+
+// What a frame paints itself (its line and caption), without background or
+// the controls inside, in its own coordinates.
+QImage inkOf(const QGroupBox& frame) {
+    QImage ink(frame.size(), QImage::Format_ARGB32_Premultiplied);
+    ink.fill(Qt::transparent);
+    auto& painted = const_cast<QGroupBox&>(frame);
+    const bool filled = painted.autoFillBackground();
+    painted.setAutoFillBackground(false);
+    painted.render(&ink, QPoint(), QRegion(), QWidget::RenderFlags());
+    painted.setAutoFillBackground(filled);
+    return ink;
+}
+
+// A pixel of a frame's ink that would show through a control: a line or a
+// letter, not the faint shading some styles give a frame's inside.
+bool inked(const QImage& ink, QPoint at) {
+    return ink.rect().contains(at) && qAlpha(ink.pixel(at)) >= 32;
+}
+
+struct Collisions {
+    const QList<DesignOverlap>& designOverlaps;
+    QStringList faults;
+    QHash<const QGroupBox*, QImage> inks;
+
+    bool designed(const QWidget& a, const QWidget& b) const {
+        return std::any_of(designOverlaps.begin(), designOverlaps.end(), [&](const auto& o) {
+            return (o.first == a.objectName() && o.second == b.objectName()) ||
+                   (o.first == b.objectName() && o.second == a.objectName());
+        });
+    }
+
+    const QImage& ink(const QGroupBox& frame) {
+        auto found = inks.find(&frame);
+        if (found == inks.end())
+            found = inks.insert(&frame, inkOf(frame));
+        return *found;
+    }
+
+    void container(const QWidget& c) {
+        QList<const QWidget*> controls;
+        for (const QWidget* w : c.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isWindow() && w->isVisibleTo(&c))
+                controls << w;
+        // A layout places its widgets (a main window's menu and client area).
+        if (!c.layout())
+            for (qsizetype i = 0; i < controls.size(); ++i) {
+                for (qsizetype j = i + 1; j < controls.size(); ++j)
+                    overlap(*controls[i], *controls[j]);
+                if (isIndicatorButton(*controls[i]))
+                    captionBeforeNext(static_cast<const QAbstractButton&>(*controls[i]), controls);
+            }
+        if (const auto* frame = qobject_cast<const QGroupBox*>(&c))
+            for (const QWidget* w : controls)
+                if (!designed(*frame, *w))
+                    inkUnder(*frame, w->geometry(), QPoint(), *w);
+        for (const QWidget* w : controls)
+            if (holdsControls(*w))
+                container(*w);
+    }
+
+    // A frame is seen only where it draws: it may share its room with a
+    // control or another frame as long as none of its ink lies under them.
+    void overlap(const QWidget& a, const QWidget& b) {
+        const QRect common = a.geometry() & b.geometry();
+        if (common.isEmpty() || designed(a, b))
+            return;
+        const auto* frameA = qobject_cast<const QGroupBox*>(&a);
+        const auto* frameB = qobject_cast<const QGroupBox*>(&b);
+        if (frameA && frameB)
+            return inkOverInk(*frameA, *frameB, common);
+        if (frameA)
+            return inkUnder(*frameA, common, a.pos(), b);
+        if (frameB)
+            return inkUnder(*frameB, common, b.pos(), a);
+        faults << QStringLiteral("%1 and %2 overlap by %3x%4 px in %5")
+                      .arg(nameOf(a), nameOf(b))
+                      .arg(common.width())
+                      .arg(common.height())
+                      .arg(nameOf(*a.parentWidget()));
+    }
+
+    // `area` is in the coordinates where the frame stands at `origin`.
+    void inkUnder(const QGroupBox& frame, const QRect& area, QPoint origin, const QWidget& w) {
+        const QImage& drawn = ink(frame);
+        int pixels = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                pixels += inked(drawn, QPoint(x, y) - origin);
+        if (pixels > 0)
+            faults << QStringLiteral("%1's line or caption runs under %2 (%3 px)")
+                          .arg(nameOf(frame), nameOf(w))
+                          .arg(pixels);
+    }
+
+    void inkOverInk(const QGroupBox& a, const QGroupBox& b, const QRect& common) {
+        const QImage& inkA = ink(a);
+        const QImage& inkB = ink(b);
+        int pixels = 0;
+        for (int y = common.top(); y <= common.bottom(); ++y)
+            for (int x = common.left(); x <= common.right(); ++x)
+                pixels +=
+                    inked(inkA, QPoint(x, y) - a.pos()) && inked(inkB, QPoint(x, y) - b.pos());
+        if (pixels > 0)
+            faults << QStringLiteral("%1 and %2 draw over each other (%3 px)")
+                          .arg(nameOf(a), nameOf(b))
+                          .arg(pixels);
+    }
+
+    // The next option or check box to the right in the row of this one's
+    // caption must start its indicator clear of the caption.
+    void captionBeforeNext(const QAbstractButton& b, const QList<const QWidget*>& siblings) {
+        const QString text = withoutMnemonics(b.text());
+        if (text.isEmpty())
+            return;
+        const QRect contents =
+            buttonPart(b, QStyle::SE_RadioButtonContents, QStyle::SE_CheckBoxContents);
+        const int row = contents.center().y();
+        const QWidget* next = nullptr;
+        for (const QWidget* s : siblings)
+            if (s != &b && s->x() > b.x() && s->geometry().top() <= row &&
+                row <= s->geometry().bottom() && (!next || s->x() < next->x()))
+                next = s;
+        if (!next || !isIndicatorButton(*next))
+            return;
+        const auto& nextButton = static_cast<const QAbstractButton&>(*next);
+        const int indicator =
+            buttonPart(nextButton, QStyle::SE_RadioButtonIndicator, QStyle::SE_CheckBoxIndicator)
+                .left();
+        const QFontMetrics fm(b.font());
+        // A caption that wraps ends at its widest line.
+        const int captionWidth = b.property("wordWrap").toBool()
+                                     ? fm.boundingRect(QRect(0, 0, contents.width(), 100000),
+                                                       int(Qt::TextWordWrap), text)
+                                           .width()
+                                     : fm.horizontalAdvance(drawnPart(text));
+        const int captionEnd = contents.left() + captionWidth;
+        if (captionEnd + CaptionGapBeforeIndicator > indicator)
+            faults << QStringLiteral("%1 \"%2\" ends %3 px before %4's indicator, needs %5")
+                          .arg(nameOf(b), text)
+                          .arg(indicator - captionEnd)
+                          .arg(nameOf(*next))
+                          .arg(CaptionGapBeforeIndicator);
+    }
+};
+
 } // namespace
+
+QStringList controlsThatCollide(const QWidget& window, const QList<DesignOverlap>& designOverlaps) {
+    Collisions check{designOverlaps, {}, {}};
+    check.container(window);
+    return check.faults;
+}
 
 QStringList textsThatDoNotFit(const QWidget& window) {
     Checker check;

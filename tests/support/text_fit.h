@@ -7,6 +7,7 @@
 //     QCOMPARE(test::textsThatDoNotFit(form), QStringList());
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,21 @@ namespace halvorn::test {
 // the width or height it needs against what it has, in pixels. Hidden
 // controls are measured too: a mode may show them.
 QStringList textsThatDoNotFit(const QWidget& window);
+
+// Two sibling controls a design overlaps on purpose, by name.
+struct DesignOverlap {
+    QString first;
+    QString second;
+};
+
+// One line per place where controls of the window run into each other: two
+// sibling controls that overlap (but for the design's own overlaps), an
+// option's or check box's caption that ends less than 3 px before the
+// indicator of the next option or check box in its row, and a frame whose
+// line or caption is drawn under a control inside it. Controls hidden now are
+// left out: a test shows each mode in turn.
+QStringList controlsThatCollide(const QWidget& window,
+                                const QList<DesignOverlap>& designOverlaps = {});
 
 // Writes a text into a box, label or editable list of the window by name
 // (fails the running test when there is none).

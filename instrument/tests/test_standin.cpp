@@ -1000,16 +1000,20 @@ private slots:
         for (int i = 0; i < 2500; ++i) // 30,000 bytes of STAT messages
             block += QByteArray::fromHex("000c535441540398000000") + char(i % 100);
         const int blocks = 400;
-        for (int i = 0; i < blocks; ++i)
+        // The readers are given time to keep up (a loaded machine may not run
+        // their threads for a while); the stalled client never reads and so
+        // falls more than the service's buffer behind all the same.
+        const auto allHave = [&](qsizetype n) {
+            return std::all_of(clients_.begin(), clients_.end(),
+                               [&](const auto& c) { return c->bytes().size() >= n; });
+        };
+        for (int i = 0; i < blocks; ++i) {
             QVERIFY(standIn_->sendRaw(block));
+            QVERIFY(waitUntil([&] { return allHave(qsizetype(i + 1) * block.size()); }));
+        }
 
         (void)QTest::qWaitFor([&] { return standIn_->clientCount() == ClientCount; }, test::WaitMs);
         QCOMPARE(standIn_->clientCount(), ClientCount);
-        QVERIFY(waitUntil([&] {
-            return std::all_of(clients_.begin(), clients_.end(), [&](const auto& c) {
-                return c->bytes().size() >= qsizetype(blocks) * block.size();
-            });
-        }));
         markAll();
         QCOMPARE(num(call("sem_SetStigXAbs", {78})), 1.0);
         QCOMPARE(withCode(received(), link::EV_STIG_X),

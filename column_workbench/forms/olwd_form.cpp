@@ -49,13 +49,14 @@ void OLWD_FORM::buildControls() {
 
     Frame4 = form.frame("Frame4", QStringLiteral("Contorol"), {60, 1080, 3225, 1470});
     platform::FormBuilder control = form.inside(*Frame4);
-    control.label("Label5", QStringLiteral("OL C Up/Dn"), {120, 270, 1080, 225});
-    Text4 = control.textBox("Text4", {1200, 240, 780, 285}, shown);
-    updCrs = control.upDown("updCrs", {2010, 225, 240, 315});
-    control.label("Label6", QStringLiteral("OL F Up/Dn"), {120, 630, 1080, 225});
-    Text5 = control.textBox("Text5", {1200, 600, 780, 285}, shown);
-    updFine = control.upDown("updFine", {2010, 585, 240, 315});
-    Command4 = control.button("Command4", QStringLiteral("Lens Reset"), {2310, 240, 870, 645});
+    control.label("Label5", QStringLiteral("OL C Up/Dn"), {120, 270, 1020, 225});
+    Text4 = control.textBox("Text4", {1140, 240, 780, 285}, shown);
+    updCrs = control.upDown("updCrs", {1950, 225, 240, 315});
+    control.label("Label6", QStringLiteral("OL F Up/Dn"), {120, 630, 1020, 225});
+    Text5 = control.textBox("Text5", {1140, 600, 780, 285}, shown);
+    updFine = control.upDown("updFine", {1950, 585, 240, 315});
+    // The boxes stand a little to the left, so that "Lens Reset" has its width.
+    Command4 = control.button("Command4", QStringLiteral("Lens Reset"), {2220, 240, 960, 645});
     // The steps left to right: preset at 48 mm, confirm at 20 mm and 8 mm.
     // The arrows in the design's small type, so that the three steps share
     // one row.

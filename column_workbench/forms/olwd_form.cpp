@@ -40,12 +40,12 @@ void OLWD_FORM::buildControls() {
 
     Frame1 = form.frame("Frame1", QStringLiteral("Monitor"), {60, 0, 3225, 1050});
     platform::FormBuilder monitor = form.inside(*Frame1);
-    monitor.label("Label1", QStringLiteral("Acc.v"), {120, 270, 720, 225});
-    Text1 = monitor.textBox("Text1", {840, 240, 900, 255}, shown);
-    monitor.label("Label2", QStringLiteral("Z Sen"), {120, 540, 720, 225});
-    Text2 = monitor.textBox("Text2", {840, 510, 900, 255}, shown);
-    monitor.label("Label3", QStringLiteral(" WD"), {120, 810, 720, 225});
-    Text3 = monitor.textBox("Text3", {840, 780, 900, 255}, shown);
+    monitor.label("Label1", QStringLiteral("Acc.v"), {120, 255, 720, 225});
+    Text1 = monitor.textBox("Text1", {840, 225, 900, 255}, shown);
+    monitor.label("Label2", QStringLiteral("Z Sen"), {120, 510, 720, 225});
+    Text2 = monitor.textBox("Text2", {840, 480, 900, 255}, shown);
+    monitor.label("Label3", QStringLiteral(" WD"), {120, 765, 720, 225});
+    Text3 = monitor.textBox("Text3", {840, 735, 900, 255}, shown);
 
     Frame4 = form.frame("Frame4", QStringLiteral("Contorol"), {60, 1080, 3225, 1470});
     platform::FormBuilder control = form.inside(*Frame4);
@@ -61,9 +61,9 @@ void OLWD_FORM::buildControls() {
     // The arrows in the design's small type, so that the three steps share
     // one row.
     const platform::Look arrow{.fontPoints = 6};
-    control.label("Label9", QStringLiteral("Preset"), {120, 990, 720, 195});
-    control.label("Label10", QStringLiteral("Confirm"), {1410, 990, 720, 195});
-    control.label("Label11", QStringLiteral("Confirm"), {2595, 990, 600, 195});
+    control.label("Label9", QStringLiteral("Preset"), {120, 975, 720, 195});
+    control.label("Label10", QStringLiteral("Confirm"), {1410, 975, 720, 195});
+    control.label("Label11", QStringLiteral("Confirm"), {2595, 975, 600, 195});
     Command5 = control.button("Command5", QStringLiteral("Z48"), {120, 1170, 540, 270});
     control.label("Label4", QStringLiteral("======>"), {690, 1215, 690, 195}, arrow);
     Command1 = control.button("Command1", QStringLiteral("Z20"), {1410, 1170, 540, 270});

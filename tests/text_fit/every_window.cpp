@@ -385,9 +385,7 @@ std::vector<WindowCase> makeTable() {
              setText(w, QStringLiteral("Label10"), QStringLiteral("Adjusting!"));
              addLines(w,
                       {"Z Sen=100  Gain=255  Offset=255  NG", "Preset OK    Gain=255  Offset=255"});
-         }),
-         // Z20 ends on the Auto frame's inner line.
-         {{"Frame3", "Command3"}}},
+         })},
         {"AD_FORM", workbench<AD_FORM>([](AD_FORM& w) {
              setTexts(w, {"Text1", "Text2", "Text3", "Text4", "Text5"}, QStringLiteral("255"));
              setText(w, QStringLiteral("Label5"), QStringLiteral("Adjusting!"));
@@ -424,14 +422,7 @@ std::vector<WindowCase> makeTable() {
              setTexts(w, {"Text4", "Text5"}, QStringLiteral("4095"));
              addLines(w,
                       {"Z=100     WD=100     SET OK", "Z=48     WD=47.5     NG", "Preset Error"});
-         }),
-         // The WD row ends on the Monitor frame's inner line; the button
-         // headings stand on their buttons' tops.
-         {{"Frame1", "Label3"},
-          {"Frame1", "Text3"},
-          {"Label9", "Command5"},
-          {"Label10", "Command1"},
-          {"Label11", "Command2"}}},
+         })},
         {"OL_AXIS", workbench<OL_AXIS>([](OL_AXIS&) {})},
         {"hyssop", hyssop},
         {"yarrow32", plain<BIAS_FORM>([](BIAS_FORM& w) {

@@ -307,9 +307,7 @@ std::vector<WindowCase> makeTable() {
           {"Step10_hgain100", "Step10_hgain1000"},
           {"Step10_hoff1", "Step10_hoff10"},
           {"Step10_hoff10", "Step10_hoff100"},
-          {"Step10_hoff100", "Step10_hoff1000"},
-          // The last SCAN button ends on the frame's inner line.
-          {"frame1(9)", "CmdScan1(2)"}}},
+          {"Step10_hoff100", "Step10_hoff1000"}}},
         {"larkspur4_32 data",
          larkspur4Data,
          // "SCAN GEN" (45 to 1275 across) reaches under the label of the
@@ -379,8 +377,7 @@ std::vector<WindowCase> makeTable() {
         {"wrenfold1", plain<wrenfold1::MAIN_FORM>([](wrenfold1::MAIN_FORM& w) {
              setText(w, QStringLiteral("txtSemType"), QStringLiteral("KLV-Birch/LV"));
          })},
-        {"Z_FORM",
-         workbench<Z_FORM>([](Z_FORM& w) {
+        {"Z_FORM", workbench<Z_FORM>([](Z_FORM& w) {
              setTexts(w, {"Text1", "Text2", "Text3", "Text4", "Text5"}, QStringLiteral("-255"));
              setText(w, QStringLiteral("Label10"), QStringLiteral("Adjusting!"));
              addLines(w,
@@ -414,8 +411,7 @@ std::vector<WindowCase> makeTable() {
              addLines(w, {"OL Max 30kv    980.14--1020.15mA", "OL Min 30kv    372.40--387.60mA",
                           "Results   1020.15mA     NG"});
          })},
-        {"OLWD_FORM",
-         workbench<OLWD_FORM>([](OLWD_FORM& w) {
+        {"OLWD_FORM", workbench<OLWD_FORM>([](OLWD_FORM& w) {
              setText(w, QStringLiteral("Text1"), QStringLiteral("30kV"));
              setText(w, QStringLiteral("Text2"), QStringLiteral("100"));
              setText(w, QStringLiteral("Text3"), QStringLiteral("47.5"));

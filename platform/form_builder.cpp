@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <algorithm>
 
@@ -28,6 +29,10 @@ namespace {
 // A frame's design colour is that of its caption only; the controls inside
 // keep their own (see FormBuilder::setUp).
 const char CaptionOnlyProperty[] = "halvornCaptionOnlyColour";
+
+// A dialog's group box runs its line where the middle of a caption would be,
+// also when it has none; a form's frame without caption runs it at the top.
+const char LineAtCaptionMiddleProperty[] = "halvornLineAtCaptionMiddle";
 
 // Windows' own measure of a font's average character width.
 int averageCharWidth(const QFontMetrics& metrics) {
@@ -73,7 +78,7 @@ public:
         const int captionHeight = box->text.isEmpty() ? 0 : box->fontMetrics.height();
         switch (sub) {
         case SC_GroupBoxFrame:
-            return r.adjusted(0, lineTop(*box), 0, 0);
+            return r.adjusted(0, lineTop(*box, widget), 0, 0);
         case SC_GroupBoxLabel:
             if (box->text.isEmpty())
                 return {};
@@ -81,7 +86,7 @@ public:
                     box->fontMetrics.size(Qt::TextShowMnemonic, box->text).width() + 2 * CaptionGap,
                     captionHeight};
         case SC_GroupBoxContents:
-            return r.adjusted(LineWidth, std::max(captionHeight, lineTop(*box) + LineWidth),
+            return r.adjusted(LineWidth, std::max(captionHeight, lineTop(*box, widget) + LineWidth),
                               -LineWidth, -LineWidth);
         default:
             return {};
@@ -121,8 +126,10 @@ private:
     static constexpr int CaptionGap = 2;    // between the line's ends and the caption
 
     // The line runs through the middle of the caption's letters.
-    static int lineTop(const QStyleOptionGroupBox& box) {
-        return box.text.isEmpty() ? 0 : box.fontMetrics.height() / 2 - 1;
+    static int lineTop(const QStyleOptionGroupBox& box, const QWidget* widget) {
+        const bool atTop = box.text.isEmpty() &&
+                           !(widget && widget->property(LineAtCaptionMiddleProperty).toBool());
+        return atTop ? 0 : box.fontMetrics.height() / 2 - 1;
     }
 };
 
@@ -134,6 +141,17 @@ QStyle* frameStyle() {
         style->setParent(qApp);
     }
     return style;
+}
+
+// An option's circle or a check box's box is drawn whole: a control that its
+// design makes lower than the style's indicator grows to it about its middle.
+void holdIndicator(QAbstractButton& button, QStyle::SubElement indicator) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const int missing =
+        button.style()->subElementRect(indicator, &option, &button).height() - button.height();
+    if (missing > 0)
+        button.setGeometry(button.geometry().adjusted(0, -(missing / 2), 0, missing - missing / 2));
 }
 
 } // namespace
@@ -159,7 +177,9 @@ int DialogUnits::y(int units) const {
 }
 
 QRect DialogUnits::rect(int left, int top, int width, int height) const {
-    return {x(left), y(top), x(width), y(height)};
+    // Both corners are mapped, so that controls the template places edge to
+    // edge stay edge to edge whatever the rounding.
+    return QRect(QPoint(x(left), y(top)), QPoint(x(left + width) - 1, y(top + height) - 1));
 }
 
 QSize DialogUnits::size(int width, int height) const {
@@ -231,6 +251,10 @@ void FormBuilder::setUp(QWidget& widget, const char* name, DesignRect rect,
     if (name && *name)
         widget.setObjectName(QString::fromLatin1(name));
     widget.setGeometry(pixels(rect));
+    if (auto* option = qobject_cast<QRadioButton*>(&widget))
+        holdIndicator(*option, QStyle::SE_RadioButtonIndicator);
+    else if (auto* box = qobject_cast<QCheckBox*>(&widget))
+        holdIndicator(*box, QStyle::SE_CheckBoxIndicator);
     // Inside a frame whose caption has a colour of its own, the control shows
     // the window's text colour, as it would outside the frame.
     if (!look.foreColor && parent_->property(CaptionOnlyProperty).toBool())
@@ -266,6 +290,8 @@ QGroupBox* FormBuilder::frame(const char* name, const QString& caption, DesignRe
                               const Look& look) {
     auto* box = add(new QGroupBox(caption, parent_), name, rect, look);
     box->setStyle(frameStyle());
+    if (units_)
+        box->setProperty(LineAtCaptionMiddleProperty, true);
     if (look.foreColor)
         box->setProperty(CaptionOnlyProperty, true);
     return box;

@@ -275,11 +275,12 @@ void Form2::buildStepFrame(int16_t step, QWidget& client) {
         cmdCalc = in.button("cmdCalc", QStringLiteral("="), {2640, 2520, 315, 270});
     }
     if (step == 9) {
+        // The SCAN buttons end where RESET ends, clear of the frame's line.
         ChkSrt = in.checkBox("ChkSrt", QStringLiteral("SRT"), {120, 2400, 630, 255});
         for (size_t i = 0; i < CmdScan1.size(); ++i)
             CmdScan1[i] =
                 in.button(qPrintable(indexed("CmdScan1", i)), QStringLiteral("SCAN%1").arg(i + 1),
-                          {780 + int(i) * 750, 2400, 720, 255});
+                          {780 + int(i) * 705, 2400, 690, 255});
     }
 
     // The step 7 calculator fills the frame's foot; its buttons go above it.

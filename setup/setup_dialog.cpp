@@ -21,11 +21,10 @@ void CheckBox::paintEvent(QPaintEvent* /*event*/) {
     initStyleOption(&option);
     const QString label = option.text;
     option.text.clear();
-    // The box, vertically centred, without its text; in a box lower than the
-    // style's indicator, as high as the box, so that its whole edge shows.
+    // The box, vertically centred, without its text.
     const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
-    const int side = std::min({indicator.width(), indicator.height(), height()});
-    option.rect = QRect(indicator.left(), (height() - side) / 2, side, side);
+    option.rect =
+        QRect(QPoint(indicator.left(), (height() - indicator.height()) / 2), indicator.size());
     style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
     // The text beside it, wrapped into the rest of the width.
     const int spacing = style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);

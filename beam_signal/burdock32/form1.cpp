@@ -7,6 +7,7 @@
 #include "platform/number_text.h"
 #include "platform/placement.h"
 
+#include <QByteArray>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +30,12 @@ constexpr int Highest = 255;
 constexpr std::array<int, 3> ColumnLeft{120, 1080, 2040};
 const std::array<QString, 3> ColumnCaption{QStringLiteral("SEI"), QStringLiteral("Topo"),
                                            QStringLiteral("Compo")};
+
+// A column's heading is named after the box below it: "TxtContSei" is
+// headed by "LblContSei".
+QByteArray headingName(const CorrectionValue& value) {
+    return "Lbl" + QByteArray(value.box).mid(3);
+}
 
 } // namespace
 
@@ -60,14 +67,15 @@ void Form1::buildControls() {
                         {.foreColor = Navy});
     const platform::Look heading{.foreColor = DarkNavy};
     const platform::Look value{.foreColor = LightCyan, .backColor = Black, .bold = true};
-    for (QGroupBox* frame : {FrmCont, FrmBrt})
-        for (size_t c = 0; c < 3; ++c)
-            form.inside(*frame).label("", ColumnCaption[c], {ColumnLeft[c], 240, 900, 195},
-                                      heading);
     for (size_t i = 0; i < CorrectionValues.size(); ++i) {
         const CorrectionValue& v = CorrectionValues[i];
         platform::FormBuilder in = form.inside(v.brightness ? *FrmBrt : *FrmCont);
         const int left = ColumnLeft[size_t(v.column)];
+        // The heading over its box, one line high: the box begins 180 twips
+        // below the heading's top, so the line's last pixel row lies under
+        // the box's edge.
+        in.label(headingName(v).constData(), ColumnCaption[size_t(v.column)], {left, 240, 610, 195},
+                 heading);
         boxes[i] = in.textBox(v.box, {left, 420, 610, 315}, value);
         boxes[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         boxes[i]->installEventFilter(this);

@@ -123,7 +123,7 @@ void frmBeiwAdj::buildControls() {
     platform::FormBuilder signal = form.inside(*FraSig1);
     Option6 = regular(signal.option("Option6", QStringLiteral("TOPO"), {60, 240, 720, 240}));
     Option7 = regular(signal.option("Option7", QStringLiteral("COMPO"), {780, 240, 860, 240}));
-    Option8 = regular(signal.option("Option8", QStringLiteral("SHADOW"), {1640, 240, 1000, 240}));
+    Option8 = regular(signal.option("Option8", QStringLiteral("SHADOW"), {1640, 240, 960, 240}));
 
     Frafilter = form.frame("Frafilter", QStringLiteral("FILTER"), {0, 1440, 2650, 610}, Bold);
     platform::FormBuilder filter = form.inside(*Frafilter);

@@ -41,11 +41,11 @@ OL_AXIS::~OL_AXIS() = default;
 void OL_AXIS::buildControls() {
     platform::FormBuilder form(*this);
     // The arrows show the engineer the order of the three commands.
-    Command1 = form.button("Command1", QStringLiteral("2900 0003"), {60, 120, 690, 330});
-    form.label("Label1", QStringLiteral("======>"), {765, 195, 660, 195});
+    Command1 = form.button("Command1", QStringLiteral("2900 0003"), {60, 120, 720, 330});
+    form.label("Label1", QStringLiteral("======>"), {795, 195, 630, 195});
     Command2 = form.button("Command2", QStringLiteral("2900 00FA"), {1440, 120, 690, 330});
-    form.label("Label2", QStringLiteral("=====>"), {2145, 195, 570, 195});
-    Command3 = form.button("Command3", QStringLiteral("2900 0003"), {2730, 120, 690, 330});
+    form.label("Label2", QStringLiteral("=====>"), {2145, 195, 540, 195});
+    Command3 = form.button("Command3", QStringLiteral("2900 0003"), {2700, 120, 720, 330});
     Command4 = form.button("Command4", QStringLiteral("Lens Reset"), {60, 600, 1200, 360});
     Command5 = form.button("Command5", QStringLiteral("Wob On/Off"), {2220, 600, 1200, 360});
 

@@ -40,29 +40,30 @@ void OLWD_FORM::buildControls() {
 
     Frame1 = form.frame("Frame1", QStringLiteral("Monitor"), {60, 0, 3225, 1050});
     platform::FormBuilder monitor = form.inside(*Frame1);
-    monitor.label("Label1", QStringLiteral("Acc.v"), {120, 270, 720, 225});
-    Text1 = monitor.textBox("Text1", {840, 240, 900, 255}, shown);
-    monitor.label("Label2", QStringLiteral("Z Sen"), {120, 540, 720, 225});
-    Text2 = monitor.textBox("Text2", {840, 510, 900, 255}, shown);
-    monitor.label("Label3", QStringLiteral(" WD"), {120, 810, 720, 225});
-    Text3 = monitor.textBox("Text3", {840, 780, 900, 255}, shown);
+    monitor.label("Label1", QStringLiteral("Acc.v"), {120, 255, 720, 225});
+    Text1 = monitor.textBox("Text1", {840, 225, 900, 255}, shown);
+    monitor.label("Label2", QStringLiteral("Z Sen"), {120, 510, 720, 225});
+    Text2 = monitor.textBox("Text2", {840, 480, 900, 255}, shown);
+    monitor.label("Label3", QStringLiteral(" WD"), {120, 765, 720, 225});
+    Text3 = monitor.textBox("Text3", {840, 735, 900, 255}, shown);
 
     Frame4 = form.frame("Frame4", QStringLiteral("Contorol"), {60, 1080, 3225, 1470});
     platform::FormBuilder control = form.inside(*Frame4);
-    control.label("Label5", QStringLiteral("OL C Up/Dn"), {120, 270, 1080, 225});
-    Text4 = control.textBox("Text4", {1200, 240, 780, 285}, shown);
-    updCrs = control.upDown("updCrs", {2010, 225, 240, 315});
-    control.label("Label6", QStringLiteral("OL F Up/Dn"), {120, 630, 1080, 225});
-    Text5 = control.textBox("Text5", {1200, 600, 780, 285}, shown);
-    updFine = control.upDown("updFine", {2010, 585, 240, 315});
-    Command4 = control.button("Command4", QStringLiteral("Lens Reset"), {2310, 240, 870, 645});
+    control.label("Label5", QStringLiteral("OL C Up/Dn"), {120, 270, 1020, 225});
+    Text4 = control.textBox("Text4", {1140, 240, 780, 285}, shown);
+    updCrs = control.upDown("updCrs", {1950, 225, 240, 315});
+    control.label("Label6", QStringLiteral("OL F Up/Dn"), {120, 630, 1020, 225});
+    Text5 = control.textBox("Text5", {1140, 600, 780, 285}, shown);
+    updFine = control.upDown("updFine", {1950, 585, 240, 315});
+    // The boxes stand a little to the left, so that "Lens Reset" has its width.
+    Command4 = control.button("Command4", QStringLiteral("Lens Reset"), {2220, 240, 960, 645});
     // The steps left to right: preset at 48 mm, confirm at 20 mm and 8 mm.
     // The arrows in the design's small type, so that the three steps share
     // one row.
     const platform::Look arrow{.fontPoints = 6};
-    control.label("Label9", QStringLiteral("Preset"), {120, 990, 720, 195});
-    control.label("Label10", QStringLiteral("Confirm"), {1410, 990, 720, 195});
-    control.label("Label11", QStringLiteral("Confirm"), {2595, 990, 600, 195});
+    control.label("Label9", QStringLiteral("Preset"), {120, 975, 720, 195});
+    control.label("Label10", QStringLiteral("Confirm"), {1410, 975, 720, 195});
+    control.label("Label11", QStringLiteral("Confirm"), {2595, 975, 600, 195});
     Command5 = control.button("Command5", QStringLiteral("Z48"), {120, 1170, 540, 270});
     control.label("Label4", QStringLiteral("======>"), {690, 1215, 690, 195}, arrow);
     Command1 = control.button("Command1", QStringLiteral("Z20"), {1410, 1170, 540, 270});

@@ -79,8 +79,9 @@ void Z_FORM::buildControls() {
     Command1 = autoRun.button("Command1", QStringLiteral("Z20 "), {120, 450, 540, 330});
     Label6 = autoRun.label("Label6", QStringLiteral("====>"), {675, 510, 630, 195});
     Command2 = autoRun.button("Command2", QStringLiteral("Z48"), {1320, 450, 540, 330});
-    Label5 = autoRun.label("Label5", QStringLiteral("====>"), {1875, 510, 630, 195});
-    Command3 = autoRun.button("Command3", QStringLiteral("Z20"), {2520, 450, 480, 330});
+    Label5 = autoRun.label("Label5", QStringLiteral("====>"), {1875, 510, 615, 195});
+    // Clear of the frame's line on the right.
+    Command3 = autoRun.button("Command3", QStringLiteral("Z20"), {2490, 450, 450, 330});
     spreadOver(*Label7, *Command3);
 
     Frame2 = form.frame("Frame2", QStringLiteral("Manual"), {60, 1980, 3015, 1020});

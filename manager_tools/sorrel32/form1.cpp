@@ -24,9 +24,10 @@ constexpr int Rows = 3;
 // The design gives every column 600 twips; "User10" and "User11" need a
 // little more in the suite font, so the heading column ("Vac", "Pos") gives
 // up what the others take, the grid's own frame stays clear of the last
-// column, and the pixels left over widen the last columns, which hold the
-// longest names.
+// column, and the last two columns, which hold the longest names, are a
+// little wider than the rest, as are the last columns by the pixels left over.
 constexpr int HeadingWidth = 390; // twips
+constexpr int LongNameExtra = 2;  // pixels
 constexpr int RowHeight = 250;
 constexpr std::array<int, 5> GridTops{420, 1395, 2355, 3360, 4320};
 
@@ -100,11 +101,12 @@ void Form1::Form_Load() {
         grid->setRowCount(Rows);
         grid->setColumnCount(Columns);
         const int heading = platform::twipsToPixels(HeadingWidth, grid->logicalDpiX());
-        const int inside = grid->width() - 2 * grid->frameWidth() - heading;
         const int steps = Columns - 1;
+        const int shared = grid->width() - 2 * grid->frameWidth() - heading - 2 * LongNameExtra;
         grid->setColumnWidth(0, heading);
         for (int c = 1; c < Columns; ++c)
-            grid->setColumnWidth(c, inside / steps + (c > Columns - 1 - inside % steps ? 1 : 0));
+            grid->setColumnWidth(c, shared / steps + (c > Columns - 1 - shared % steps ? 1 : 0) +
+                                        (c >= Columns - 2 ? LongNameExtra : 0));
         for (int r = 0; r < Rows; ++r)
             grid->setRowHeight(r, platform::twipsToPixels(RowHeight, grid->logicalDpiY()));
         grid->setItem(0, 0, platform::gridCell(QString()));

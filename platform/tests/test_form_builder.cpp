@@ -3,6 +3,7 @@
 #include "platform/controls.h"
 #include "platform/form_builder.h"
 
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using namespace halvorn::platform;
@@ -34,13 +36,52 @@ private slots:
         QCOMPARE(control<QLineEdit>(window, "Text1"), box);
     }
 
+    // Controls a template places edge to edge stay edge to edge in pixels,
+    // however the units round.
     void placesInDialogUnits() {
         QWidget dialog;
         const DialogUnits units(suiteFont());
         FormBuilder form(dialog, units);
-        QRadioButton* option = form.option("IDC_1", QStringLiteral("COM 1"), {10, 20, 35, 10});
-        QCOMPARE(option->geometry(), units.rect(10, 20, 35, 10));
-        QCOMPARE(option->text(), QStringLiteral("COM 1"));
+        QList<QRadioButton*> row;
+        for (int left : {10, 45, 80, 115})
+            row << form.option("", QStringLiteral("COM"), {left, 20, 35, 10});
+        QCOMPARE(row.first()->geometry().topLeft(),
+                 QPoint((10 * units.baseX() + 2) / 4, (20 * units.baseY() + 4) / 8));
+        for (qsizetype i = 1; i < row.size(); ++i)
+            QCOMPARE(row[i]->x(), row[i - 1]->geometry().right() + 1);
+        QCOMPARE(row.last()->geometry().right() + 1, (150 * units.baseX() + 2) / 4);
+    }
+
+    // A check box or option lower than its indicator grows to it about its
+    // middle, so that the indicator shows whole.
+    void indicatorShowsWhole_data() {
+        QTest::addColumn<bool>("option");
+        QTest::newRow("check box") << false;
+        QTest::newRow("option") << true;
+    }
+    void indicatorShowsWhole() {
+        QFETCH(bool, option);
+        QWidget window;
+        FormBuilder form(window);
+        const DesignRect low{300, 600, 900, 120}; // 8 px high
+        QAbstractButton* button = nullptr;
+        if (option)
+            button = form.option("", {}, low);
+        else
+            button = form.checkBox("", {}, low);
+        QStyleOptionButton opt;
+        opt.initFrom(button);
+        const int indicator = button->style()
+                                  ->subElementRect(option ? QStyle::SE_RadioButtonIndicator
+                                                          : QStyle::SE_CheckBoxIndicator,
+                                                   &opt, button)
+                                  .height();
+        QVERIFY(indicator > 8);
+        QCOMPARE(button->height(), indicator);
+        const QRect design = form.pixels(low);
+        QVERIFY(qAbs(button->geometry().center().y() - design.center().y()) <= 1);
+        QCOMPARE(button->x(), design.x());
+        QCOMPARE(button->width(), design.width());
     }
 
     // Design colours are &H00BBGGRR&; a disabled control keeps the style's grey.
@@ -83,24 +124,32 @@ private slots:
     }
     // A frame draws its line through the middle of its caption, as the
     // designs do, so that a control at a design's small top (120 twips, 8 px)
-    // is clear of it; without a caption the line runs along the top.
+    // is clear of it; without a caption the line runs along the top of a
+    // form's frame, and where the caption's middle would be in a dialog.
     void frameLineRunsThroughItsCaption_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("points");
         QTest::addColumn<bool>("bold");
-        QTest::newRow("caption") << QStringLiteral("Adj Mode") << 0 << false;
-        QTest::newRow("bold caption") << QStringLiteral("SIGNAL") << 0 << true;
-        QTest::newRow("larger type") << QStringLiteral("Range") << 10 << false;
-        QTest::newRow("no caption") << QString() << 0 << false;
+        QTest::addColumn<bool>("inDialog");
+        QTest::newRow("caption") << QStringLiteral("Adj Mode") << 0 << false << false;
+        QTest::newRow("bold caption") << QStringLiteral("SIGNAL") << 0 << true << false;
+        QTest::newRow("larger type") << QStringLiteral("Range") << 10 << false << false;
+        QTest::newRow("no caption") << QString() << 0 << false << false;
+        QTest::newRow("dialog") << QStringLiteral("Motor Drive Stage") << 0 << false << true;
+        QTest::newRow("dialog, no caption") << QString() << 0 << false << true;
     }
     void frameLineRunsThroughItsCaption() {
         QFETCH(QString, caption);
         QFETCH(int, points);
         QFETCH(bool, bold);
+        QFETCH(bool, inDialog);
         QWidget window;
         setUpForm(window, "Form1", QStringLiteral("Caption"), 3000, 1500);
-        QGroupBox* frame = FormBuilder(window).frame("Frame1", caption, {0, 0, 2400, 900},
-                                                     {.fontPoints = points, .bold = bold});
+        const Look look{.fontPoints = points, .bold = bold};
+        QGroupBox* frame =
+            inDialog ? FormBuilder(window, DialogUnits(window.font()))
+                           .frame("Frame1", caption, {0, 0, 150, 60}, look)
+                     : FormBuilder(window).frame("Frame1", caption, {0, 0, 2400, 900}, look);
         QImage ink(frame->size(), QImage::Format_ARGB32_Premultiplied);
         ink.fill(Qt::transparent);
         frame->render(&ink, QPoint(), QRegion(), QWidget::RenderFlags());
@@ -111,7 +160,7 @@ private slots:
         while (line < ink.height() && !inked(x, line))
             ++line;
         const QFontMetrics fm(frame->font());
-        if (caption.isEmpty()) {
+        if (caption.isEmpty() && !inDialog) {
             QCOMPARE(line, 0);
         } else {
             // Between the caption's cap height and its baseline.

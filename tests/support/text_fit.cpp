@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 namespace halvorn::test {
 
@@ -206,13 +207,18 @@ struct Checker {
                 const QTableWidgetItem* item = t.item(r, c);
                 if (!item || item->text().isEmpty())
                     continue;
-                const QFontMetrics fm(item->data(Qt::FontRole).isValid() ? item->font() : t.font());
+                const QFontMetricsF fm(item->data(Qt::FontRole).isValid() ? item->font()
+                                                                          : t.font());
                 const QStringList lines = item->text().split(lineEnd);
+                // The view elides a text whose exact width, fractions of a
+                // pixel included, exceeds the room.
                 int widest = 0;
                 for (const QString& line : lines)
-                    widest = std::max(widest, fm.horizontalAdvance(drawnPart(line)));
+                    widest =
+                        std::max(widest, int(std::ceil(fm.horizontalAdvance(drawnPart(line)))));
                 width(t, item->text(), widest, t.columnWidth(c) - grid - 2 * margin);
-                height(t, item->text(), int(lines.size()) * fm.height(), t.rowHeight(r) - grid);
+                height(t, item->text(), int(lines.size()) * int(std::ceil(fm.height())),
+                       t.rowHeight(r) - grid);
             }
     }
 

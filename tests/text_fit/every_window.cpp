@@ -291,8 +291,7 @@ std::vector<WindowCase> makeTable() {
         {"larkspur",
          larkspur,
          // The Adjust button stands on the edges of the frames beside it.
-         {{"Magmode", "Frmmag"}, {"Magmode", "Frmscan"}},
-         {{"Optx1000"}, "Optx1000 is widened to the left over the end of \"x100\""}},
+         {{"Magmode", "Frmmag"}, {"Magmode", "Frmscan"}}},
         {"larkspur4_32",
          larkspur4Steps,
          {// Step 7's calculator: units under the numbers, the box on its arrows.
@@ -308,30 +307,15 @@ std::vector<WindowCase> makeTable() {
           {"Step10_hgain100", "Step10_hgain1000"},
           {"Step10_hoff1", "Step10_hoff10"},
           {"Step10_hoff10", "Step10_hoff100"},
-          {"Step10_hoff100", "Step10_hoff1000"},
-          // The last SCAN button ends on the frame's inner line.
-          {"frame1(9)", "CmdScan1(2)"}}},
+          {"Step10_hoff100", "Step10_hoff1000"}}},
         {"larkspur4_32 data",
          larkspur4Data,
-         {},
-         {{"Label7"}, "\"SCAN1\" stands over \"SCAN GEN\""}},
+         // "SCAN GEN" (45 to 1275 across) reaches under the label of the
+         // first column group (from 675), whose "SCAN1" stands in its middle.
+         {{"Label7", "Label1"}}},
         {"bracken32", plain<service_panels::frmMain>()},
-        {"harrow",
-         setupDialog<setup::CPortSetupApp>(),
-         {},
-         {{"IDC_STAGE_COM1", "IDC_STAGE_COM2", "IDC_STAGE_COM3", "IDC_KEYBOARD_COM1",
-           "IDC_KEYBOARD_COM2", "IDC_KEYBOARD_COM3"},
-          "the \"COM n\" captions run up to the next option's circle"}},
-        {"option",
-         setupDialog<setup::COptionSetupApp>(),
-         {},
-         {{"IDC_SIGNAL_SWITCHING_UNIT"},
-          "the check box on the detectors frame's top line lets the line show through"},
-         {{"IDC_OPERATION_KEYBOARD", "IDC_SCAN_ROTATION", "IDC_MOTOR_DRIVE_STAGE",
-           "IDC_TENSILE_STAGE", "IDC_HEATING_STAGE", "IDC_CRYO_UNIT", "IDC_SIGNAL_SWITCHING_UNIT",
-           "IDC_CENTAURUS", "IDC_ROBINSON", "IDC_YAG", "IDC_CATHODOLUMINESCENCE",
-           "IDC_INFRARED_CATHODOLUMINESCENCE"},
-          "the 8-unit check boxes are lower than their box"}},
+        {"harrow", setupDialog<setup::CPortSetupApp>()},
+        {"option", setupDialog<setup::COptionSetupApp>()},
         {"linden", setupDialog<setup::CFreqSetupApp>()},
         {"borage", borage},
         {"madder32",
@@ -341,9 +325,7 @@ std::vector<WindowCase> makeTable() {
              setText(w, QStringLiteral("lblspot"), QStringLiteral("99"));
          }),
          // Arrows on their box's edge; readings on their scroll bars' tops.
-         {{"txtShadow", "updShadow"}, {"txtSprText", "hsbSpr"}, {"lblspot", "hsbspot"}},
-         {{"Option6", "Option7", "Option8", "Optch1", "Optch2", "Optch3"},
-          "the SIGNAL and FILTER captions run up to the next option's circle"}},
+         {{"txtShadow", "updShadow"}, {"txtSprText", "hsbSpr"}, {"lblspot", "hsbspot"}}},
         {"teasel32", plain<teasel32::frmBCX>([](teasel32::frmBCX& w) {
              setTexts(w, {"txtHor", "txtVert", "txtGain"}, QStringLiteral("4095"));
              // The cursor position is a 16-bit value.
@@ -356,28 +338,25 @@ std::vector<WindowCase> makeTable() {
              for (const auto& value : burdock32::CorrectionValues)
                  setText(w, QString::fromLatin1(value.box), QStringLiteral("255"));
          }),
-         {},
-         {{"updContSei", "updContTopo", "updContComp", "updBrtSei", "updBrtTopo", "updBrtComp"},
-          "the headings stand at 180 twips, over the arrows"}},
-        {"chicory32",
-         plain<chicory32::FrmExpMrk>([](chicory32::FrmExpMrk& w) {
+         // Each box begins 180 twips below its heading's top, less than a
+         // line of text.
+         {{"LblContSei", "TxtContSei"},
+          {"LblContTopo", "TxtContTopo"},
+          {"LblContComp", "TxtContComp"},
+          {"LblBrtSei", "TxtBrtSei"},
+          {"LblBrtTopo", "TxtBrtTopo"},
+          {"LblBrtComp", "TxtBrtComp"}}},
+        {"chicory32", plain<chicory32::FrmExpMrk>([](chicory32::FrmExpMrk& w) {
              setText(w, QStringLiteral("LblScan"), QStringLiteral("SCAN4"));
              setTexts(w, {"LblCont", "LblBrt"}, QStringLiteral("-8"));
-         }),
-         {},
-         {},
-         {{"LblScan"}, "the framed label's indent cuts the digit of \"SCAN4\""}},
+         })},
         {"comfrey32", plain<comfrey32::frmAdjSrt>([](comfrey32::frmAdjSrt& w) {
              // The stand-in keeps corrections within +-10; a real
              // instrument's returned value is shown whatever it is.
              setTexts(w, {"lblHor", "lblVert"}, comfrey32::correctionText(-10.25f));
          })},
         {"sorrel32", sorrel32},
-        {"sorrel32 data",
-         sorrel32Data,
-         {},
-         {},
-         {{"Grid1(4)"}, "\"User10\" and \"User11\" need more than their column"}},
+        {"sorrel32 data", sorrel32Data},
         {"mallow32", plain<mallow32::Form1>()},
         {"sainfoin32", plain<sainfoin32::Form1>([](sainfoin32::Form1& w) {
              w.lengths.select(w.Option3);
@@ -398,15 +377,12 @@ std::vector<WindowCase> makeTable() {
         {"wrenfold1", plain<wrenfold1::MAIN_FORM>([](wrenfold1::MAIN_FORM& w) {
              setText(w, QStringLiteral("txtSemType"), QStringLiteral("KLV-Birch/LV"));
          })},
-        {"Z_FORM",
-         workbench<Z_FORM>([](Z_FORM& w) {
+        {"Z_FORM", workbench<Z_FORM>([](Z_FORM& w) {
              setTexts(w, {"Text1", "Text2", "Text3", "Text4", "Text5"}, QStringLiteral("-255"));
              setText(w, QStringLiteral("Label10"), QStringLiteral("Adjusting!"));
              addLines(w,
                       {"Z Sen=100  Gain=255  Offset=255  NG", "Preset OK    Gain=255  Offset=255"});
-         }),
-         // Z20 ends on the Auto frame's inner line.
-         {{"Frame3", "Command3"}}},
+         })},
         {"AD_FORM", workbench<AD_FORM>([](AD_FORM& w) {
              setTexts(w, {"Text1", "Text2", "Text3", "Text4", "Text5"}, QStringLiteral("255"));
              setText(w, QStringLiteral("Label5"), QStringLiteral("Adjusting!"));
@@ -435,29 +411,15 @@ std::vector<WindowCase> makeTable() {
              addLines(w, {"OL Max 30kv    980.14--1020.15mA", "OL Min 30kv    372.40--387.60mA",
                           "Results   1020.15mA     NG"});
          })},
-        {"OLWD_FORM",
-         workbench<OLWD_FORM>([](OLWD_FORM& w) {
+        {"OLWD_FORM", workbench<OLWD_FORM>([](OLWD_FORM& w) {
              setText(w, QStringLiteral("Text1"), QStringLiteral("30kV"));
              setText(w, QStringLiteral("Text2"), QStringLiteral("100"));
              setText(w, QStringLiteral("Text3"), QStringLiteral("47.5"));
              setTexts(w, {"Text4", "Text5"}, QStringLiteral("4095"));
              addLines(w,
                       {"Z=100     WD=100     SET OK", "Z=48     WD=47.5     NG", "Preset Error"});
-         }),
-         // The WD row ends on the Monitor frame's inner line; the button
-         // headings stand on their buttons' tops.
-         {{"Frame1", "Label3"},
-          {"Frame1", "Text3"},
-          {"Label9", "Command5"},
-          {"Label10", "Command1"},
-          {"Label11", "Command2"}},
-         {},
-         {{"Command4"}, "\"Lens Reset\" runs into its button's edges"}},
-        {"OL_AXIS",
-         workbench<OL_AXIS>([](OL_AXIS&) {}),
-         {},
-         {},
-         {{"Command1", "Command3"}, "\"2900 0003\" runs into its buttons' edges"}},
+         })},
+        {"OL_AXIS", workbench<OL_AXIS>([](OL_AXIS&) {})},
         {"hyssop", hyssop},
         {"yarrow32", plain<BIAS_FORM>([](BIAS_FORM& w) {
              setText(w, QStringLiteral("Text1"), QStringLiteral("2.5kV"));
@@ -470,9 +432,9 @@ std::vector<WindowCase> makeTable() {
              setText(w, QStringLiteral("Label9"), QStringLiteral("Accv Error"));
              addLines(w, {"Accv=2.5kV   L.C=200uA   Bias C=255   Bias F=255   Stop"});
          })},
-        {"thistle32", presetWindow(true), {}},
+        {"thistle32", presetWindow(true)},
         {"thistle32 data", presetData(true)},
-        {"fescue32", presetWindow(false), {}},
+        {"fescue32", presetWindow(false)},
         {"fescue32 data", presetData(false)},
     };
     // The headings stand on the edge of the first row, "Accv " on its reading.
@@ -489,17 +451,6 @@ std::vector<WindowCase> makeTable() {
     return table;
 }
 
-// A fault line that names one of the controls.
-bool namesAny(const QString& fault, const QStringList& controls) {
-    for (QString word : fault.split(u' ')) {
-        if (word.endsWith(QStringLiteral("'s")))
-            word.chop(2);
-        if (controls.contains(word))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 const std::vector<WindowCase>& everyWindow() {
@@ -513,19 +464,11 @@ void addWindowRows() {
         QTest::newRow(c.name) << &c;
 }
 
-void expectNoFaults(const QStringList& faults, const KnownFaults& known) {
-    QStringList others;
-    QStringList knownFaults;
-    for (const QString& fault : faults)
-        (namesAny(fault, known.controls) ? knownFaults : others) << fault;
+void expectNoFaults(const QStringList& faults) {
     // One line each: a long message would be cut short.
-    for (const QString& fault : others)
+    for (const QString& fault : faults)
         qWarning().noquote() << fault;
-    QVERIFY2(others.isEmpty(), "faults above");
-    if (known.controls.isEmpty())
-        return;
-    QEXPECT_FAIL("", known.why, Continue);
-    QVERIFY2(knownFaults.isEmpty(), qPrintable(u'\n' + knownFaults.join(u'\n')));
+    QVERIFY2(faults.isEmpty(), "faults above");
 }
 
 } // namespace halvorn::test

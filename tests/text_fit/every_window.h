@@ -6,7 +6,7 @@
 //     void textsFit() {
 //         QFETCH(const test::WindowCase*, window);
 //         window->show(fixture, windir, [&](QWidget& w) { faults << test::textsThatDoNotFit(w); });
-//         test::expectNoFaults(faults, window->knownMisfits);
+//         test::expectNoFaults(faults);
 #pragma once
 
 #include "tests/support/scratch_windir.h"
@@ -24,20 +24,11 @@ namespace halvorn::test {
 using Look = std::function<void(QWidget&)>;
 using ShowWindow = std::function<void(WindowFixture&, const ScratchWindowsDir&, const Look&)>;
 
-// Faults known to lie in a window's own numbers: the controls they name, and
-// what is wrong. The check expects them to fail until the window is put right.
-struct KnownFaults {
-    QStringList controls;
-    const char* why = "";
-};
-
 struct WindowCase {
     const char* name;
     ShowWindow show;
     // Pairs of controls the design itself lays over each other.
     QList<DesignOverlap> designOverlaps = {};
-    KnownFaults knownCollisions = {};
-    KnownFaults knownMisfits = {};
 };
 
 const std::vector<WindowCase>& everyWindow();
@@ -45,9 +36,8 @@ const std::vector<WindowCase>& everyWindow();
 // The rows of a test's table: a column "window", a row per window.
 void addWindowRows();
 
-// Fails the running test for every fault that names none of the known
-// controls; expects a failure for those that do.
-void expectNoFaults(const QStringList& faults, const KnownFaults& known);
+// Fails the running test for the faults, each shown on a line of its own.
+void expectNoFaults(const QStringList& faults);
 
 } // namespace halvorn::test
 

@@ -23,7 +23,7 @@ private slots:
             faults << test::controlsThatCollide(w, window->designOverlaps);
         });
         faults.removeDuplicates();
-        test::expectNoFaults(faults, window->knownCollisions);
+        test::expectNoFaults(faults);
     }
 };
 

@@ -32,7 +32,7 @@ private slots:
         QStringList misfits;
         window->show(f, windir_, [&](QWidget& w) { misfits << test::textsThatDoNotFit(w); });
         misfits.removeDuplicates();
-        test::expectNoFaults(misfits, window->knownMisfits);
+        test::expectNoFaults(misfits);
     }
 
     // A log line of the highest pressure the gauge reports, one to a line.

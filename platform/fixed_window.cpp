@@ -74,19 +74,41 @@ std::optional<QPoint> placeOnScreen(const QWidget& window) {
 // A window without a frame is taken into the window manager's own frame
 // without a move that the window manager reports, and Qt may keep the place
 // it saw before (the screen's corner). Told the place again, the window
-// manager confirms it, and Qt takes it.
+// manager confirms it, and Qt takes it. The place is checked again before any
+// press reaches the window, since that may open a menu: a busy machine can
+// frame the window only after it has been shown.
 class PlaceKeeper final : public QObject {
 public:
-    explicit PlaceKeeper(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+    explicit PlaceKeeper(QWidget& window) : QObject(&window), window_(window) {
+        window.installEventFilter(this);
+        qApp->installEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Move || event->type() == QEvent::Show) {
-            auto& window = *static_cast<QWidget*>(watched);
-            if (const auto place = placeOnScreen(window); place && *place != window.pos())
-                window.move(*place);
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Show:
+            if (watched == &window_)
+                keepPlace();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == &window_)
+                keepPlace();
+            break;
+        default:
+            break;
         }
         return false;
     }
+
+private:
+    void keepPlace() {
+        if (const auto place = placeOnScreen(window_); place && *place != window_.pos())
+            window_.move(*place);
+    }
+
+    QWidget& window_;
 };
 
 } // namespace

@@ -57,11 +57,11 @@ void ManagerWindow::fineShiftStep() {
         // caller would show what the file holds (or its defaults) as the
         // result. It is left calibrating, as when the manager does not answer.
         platform::Profile profile(windowsDirectory_);
-        if (!profile.writeStrings(
-                QStringLiteral("adjust.ini"),
-                {{QStringLiteral("FINESHIFT"), QStringLiteral("XWIDTH"), QString::fromLatin1(XWidth)},
-                 {QStringLiteral("FINESHIFT"), QStringLiteral("YWIDTH"),
-                  QString::fromLatin1(YWidth)}})) {
+        if (!profile.writeStrings(QStringLiteral("adjust.ini"),
+                                  {{QStringLiteral("FINESHIFT"), QStringLiteral("XWIDTH"),
+                                    QString::fromLatin1(XWidth)},
+                                   {QStringLiteral("FINESHIFT"), QStringLiteral("YWIDTH"),
+                                    QString::fromLatin1(YWidth)}})) {
             qWarning(
                 "colmgr32: fine-shift calibration failed: cannot write adjust.ini [FINESHIFT]");
             return;

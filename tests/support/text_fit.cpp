@@ -364,8 +364,8 @@ struct Collisions {
                           .arg(pixels);
     }
 
-    // The next option or check box to the right in the row of this one's
-    // caption must start its indicator clear of the caption.
+    // The next control to the right in the row of this one's caption must
+    // start clear of the caption (another option or check box: its indicator).
     void captionBeforeNext(const QAbstractButton& b, const QList<const QWidget*>& siblings) {
         const QString text = withoutMnemonics(b.text());
         if (text.isEmpty())
@@ -378,12 +378,16 @@ struct Collisions {
             if (s != &b && s->x() > b.x() && s->geometry().top() <= row &&
                 row <= s->geometry().bottom() && (!next || s->x() < next->x()))
                 next = s;
-        if (!next || !isIndicatorButton(*next))
+        if (!next)
             return;
-        const auto& nextButton = static_cast<const QAbstractButton&>(*next);
+        // Another option or check box begins at its indicator, any other
+        // control at its edge.
         const int indicator =
-            buttonPart(nextButton, QStyle::SE_RadioButtonIndicator, QStyle::SE_CheckBoxIndicator)
-                .left();
+            isIndicatorButton(*next)
+                ? buttonPart(static_cast<const QAbstractButton&>(*next),
+                             QStyle::SE_RadioButtonIndicator, QStyle::SE_CheckBoxIndicator)
+                      .left()
+                : next->x();
         const QFontMetrics fm(b.font());
         // A caption that wraps ends at its widest line.
         const int captionWidth = b.property("wordWrap").toBool()
@@ -393,7 +397,7 @@ struct Collisions {
                                      : fm.horizontalAdvance(drawnPart(text));
         const int captionEnd = contents.left() + captionWidth;
         if (captionEnd + CaptionGapBeforeIndicator > indicator)
-            faults << QStringLiteral("%1 \"%2\" ends %3 px before %4's indicator, needs %5")
+            faults << QStringLiteral("%1 \"%2\" ends %3 px before %4, needs %5")
                           .arg(nameOf(b), text)
                           .arg(indicator - captionEnd)
                           .arg(nameOf(*next))

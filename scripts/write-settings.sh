@@ -2,8 +2,9 @@
 # Writes what the suite needs to run from BIN_DIR on this machine, leaving
 # alone whatever an engineer wrote:
 # - LIST_DIR/borage.ini (LIST_DIR is BIN_DIR unless given), the launcher's
-#   list of every program built in BIN_DIR with a title that says its task (a list that an engineer wrote is left alone; one
-#   that this script wrote is brought up to date);
+#   list of every program built in BIN_DIR with a title that says its task
+#   (a list that an engineer wrote is left alone; one that this script wrote
+#   is brought up to date);
 # - in the Windows directory ($HALVORN_WINDIR, else ~/.config/halvorn), when
 #   it has none: colctl.ini, whose [System] Path names BIN_DIR, where sedge
 #   starts the manager from, and colmgr.ini, the stand-in's installation,

@@ -8,7 +8,9 @@
 namespace halvorn::platform {
 
 FileLock::FileLock(const std::filesystem::path& path, Mode mode, mode_t permissions) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, permissions);
+    // Never through a link: one planted by another user in a shared folder
+    // would have us create or open a file of their choosing.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, permissions);
     if (fd < 0) {
         error_ = errno;
         return;

@@ -11,7 +11,8 @@
 #   without which the setup programs say "System is not installed.".
 # usage: write-settings.sh BIN_DIR [LIST_DIR]
 set -euo pipefail
-bin="$1"
+# Absolute: the paths are read from other folders.
+bin=$(cd "$1" && pwd)
 list="${2:-$bin}/borage.ini"
 
 # The launcher's list, in the order of the suite: program and button title.

@@ -438,6 +438,18 @@ private slots:
                      (followed ? before + "N=9\r\nM=8\r\n" : before));
     }
 
+    // The lock beside a settings file is never opened through a link, which
+    // another user could plant in a folder that others can write.
+    void lockIsNotTakenThroughALink() {
+        QTemporaryDir dir;
+        put(dir.filePath("adjust.ini"), "[A]\r\nK=1\r\n");
+        QVERIFY(QFile::link(dir.filePath("elsewhere"), dir.filePath(".adjust.ini.lock")));
+        Profile profile = in(dir.path());
+        QVERIFY(!profile.writeString("adjust.ini", "A", "K", "2"));
+        QVERIFY(!QFileInfo::exists(dir.filePath("elsewhere")));
+        QCOMPARE(profile.readString("adjust.ini", "A", "K", "dflt"), "1");
+    }
+
     void missingFileReadsDefaults() {
         QTemporaryDir dir;
         const Profile profile = in(dir.filePath("no such folder"));

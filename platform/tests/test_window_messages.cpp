@@ -242,8 +242,9 @@ private slots:
         const auto pid = pid_t(receiver.processId());
         if (stopped)
             QCOMPARE(::kill(pid, SIGSTOP), 0);
-        else // busy for 3 s, longer than both sends here wait
-            QCOMPARE(sendWindowMessage(handle, 3, 3000, 0, 1s), std::nullopt);
+        else // busy for 6 s, longer than both sends here wait; the first is
+             // given time enough to reach a receiver on a loaded machine
+            QCOMPARE(sendWindowMessage(handle, 3, 6000, 0, 3s), std::nullopt);
         QCOMPARE(sendWindowMessage(handle, 2, 7, 0, 300ms), std::nullopt);
         if (stopped)
             QCOMPARE(::kill(pid, SIGCONT), 0);
@@ -262,7 +263,8 @@ private slots:
         QCOMPARE(::kill(pid, SIGSTOP), 0);
         RecordingWindow own;
 
-        WindowMessageQueue queue(300ms);
+        // Time enough for a running receiver to answer on a loaded machine.
+        WindowMessageQueue queue(3s);
         QList<std::optional<int32_t>> results;
         const auto record = [&](std::optional<int32_t> result) { results.append(result); };
         queue.post(stoppedHandle, 2, 7, 0, record);

@@ -12,14 +12,18 @@ namespace halvorn::test {
 
 namespace {
 
+// A socket's path holds at most 107 characters, so a Windows directory must
+// stay within about 85 for the sockets in its .run/ folder.
+constexpr std::size_t MaxFolderLength = 80;
+
 class OwnFolder {
 public:
     OwnFolder() : maker_(getpid()) {
         std::error_code ec;
-        // Short, so that the sockets in its .run/ stay within their path limit.
+        // A deep temporary folder ($TMPDIR) gives way to /tmp.
         std::string name =
             (std::filesystem::temp_directory_path(ec) / "halvorn-test-XXXXXX").string();
-        if (ec)
+        if (ec || name.size() > MaxFolderLength)
             name = "/tmp/halvorn-test-XXXXXX";
         if (!mkdtemp(name.data())) {
             std::fprintf(stderr, "no folder for the Windows directory: %s\n", std::strerror(errno));

@@ -239,6 +239,16 @@ public:
     // window.
     void click(const QString& window, QPoint at) {
         const xcb_window_t id = xcb_window_t(window.toUInt(nullptr, 16));
+        // Where the press is on the screen, as a real one says.
+        QPoint onScreen = at;
+        if (xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+                connection_,
+                xcb_translate_coordinates(connection_, id, root(), int16_t(at.x()),
+                                          int16_t(at.y())),
+                nullptr)) {
+            onScreen = QPoint(reply->dst_x, reply->dst_y);
+            std::free(reply);
+        }
         for (const bool press : {true, false}) {
             xcb_button_press_event_t event{};
             event.response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
@@ -247,6 +257,8 @@ public:
             event.event = id;
             event.event_x = int16_t(at.x());
             event.event_y = int16_t(at.y());
+            event.root_x = int16_t(onScreen.x());
+            event.root_y = int16_t(onScreen.y());
             event.same_screen = 1;
             event.state = press ? 0 : XCB_BUTTON_MASK_1;
             xcb_send_event(connection_, 0, id,

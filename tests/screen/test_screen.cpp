@@ -490,11 +490,14 @@ private slots:
         QVERIFY(requests.valid());
         // "Tool" is the menu bar's first title, at its top left.
         requests.click(window.id, QPoint(12, 8));
+        // The menu where it stays: the same place at two looks in a row.
         QRect popup;
         QVERIFY2(waitPolling(
                      [&] {
-                         popup = popupOf(pid);
-                         return !popup.isNull();
+                         const QRect seen = popupOf(pid);
+                         const bool still = !seen.isNull() && seen == popup;
+                         popup = seen;
+                         return still;
                      },
                      UiDriverClient::Timeout),
                  "the Tool menu did not drop down");

@@ -5,11 +5,9 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QTableWidgetItem>
 #include <QToolButton>
 
@@ -312,32 +310,6 @@ bool writeScrollValue(QAbstractSlider& bar, long long value) {
 
 // System colour 15, the face of buttons and of a grid's fixed cells.
 constexpr uint32_t ButtonFaceColour = 0x8000000F;
-
-namespace {
-
-// The application's style, with the caption of an option or check box 2
-// pixels beside its indicator.
-class CaptionBesideIndicatorStyle final : public QProxyStyle {
-public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override {
-        if (metric == PM_RadioButtonLabelSpacing || metric == PM_CheckBoxLabelSpacing)
-            return 2;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
-
-} // namespace
-
-void captionBesideIndicator(QAbstractButton& button) {
-    static QPointer<CaptionBesideIndicatorStyle> style;
-    if (!style) {
-        style = new CaptionBesideIndicatorStyle;
-        // Lives as long as the application, and goes with it.
-        style->setParent(QCoreApplication::instance());
-    }
-    button.setStyle(style);
-}
 
 QTableWidgetItem* gridCell(const QString& text, GridCell kind) {
     auto* item = new QTableWidgetItem(text);

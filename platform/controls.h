@@ -181,11 +181,6 @@ private:
 // valueChanged() follows a write that changes the value.
 bool writeScrollValue(QAbstractSlider& bar, long long value);
 
-// An option or check box whose caption starts close beside its indicator, as
-// the designs' system draws it, so that options placed at a design's pitch
-// leave room for their captions before the next one.
-void captionBesideIndicator(QAbstractButton& button);
-
 // A cell of a grid that only shows values: it cannot be edited or selected.
 // A heading cell (a grid's fixed row or column) is shaded in the system's
 // button face, whatever colour the window around the grid has.

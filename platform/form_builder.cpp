@@ -63,12 +63,22 @@ QColor colourOf(uint32_t value, const QWidget& widget) {
     return designColor(value, widget.palette()).value_or(QColor(Qt::black));
 }
 
-// A frame as the designs draw it: an etched line through the middle of the
-// caption, the caption a little in from the left edge on the frame's own
-// background. Controls placed at a design's small tops (8 to 16 px) then
-// clear the line, which a style's own group box draws lower.
-class FrameStyle final : public QProxyStyle {
+// Controls as the designs' system draws them. A frame: an etched line
+// through the middle of the caption, the caption a little in from the left
+// edge on the frame's own background; controls placed at a design's small
+// tops (8 to 16 px) then clear the line, which a style's own group box draws
+// lower. An option or check box: its caption 2 pixels beside its indicator,
+// so that options placed at a design's pitch leave room for their captions
+// before the next one.
+class DesignStyle final : public QProxyStyle {
 public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_RadioButtonLabelSpacing || metric == PM_CheckBoxLabelSpacing)
+            return 2;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
                          const QWidget* widget) const override {
         const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
@@ -133,11 +143,11 @@ private:
     }
 };
 
-// One frame style for the program, gone with the application.
-QStyle* frameStyle() {
-    static QPointer<FrameStyle> style;
+// One design style for the program, gone with the application.
+QStyle* designStyle() {
+    static QPointer<DesignStyle> style;
     if (!style) {
-        style = new FrameStyle;
+        style = new DesignStyle;
         style->setParent(qApp);
     }
     return style;
@@ -278,18 +288,22 @@ QPushButton* FormBuilder::button(const char* name, const QString& caption, Desig
 
 QRadioButton* FormBuilder::option(const char* name, const QString& caption, DesignRect rect,
                                   const Look& look) {
-    return add(new QRadioButton(caption, parent_), name, rect, look);
+    auto* option = new QRadioButton(caption, parent_);
+    option->setStyle(designStyle());
+    return add(option, name, rect, look);
 }
 
 QCheckBox* FormBuilder::checkBox(const char* name, const QString& caption, DesignRect rect,
                                  const Look& look) {
-    return add(new QCheckBox(caption, parent_), name, rect, look);
+    auto* box = new QCheckBox(caption, parent_);
+    box->setStyle(designStyle());
+    return add(box, name, rect, look);
 }
 
 QGroupBox* FormBuilder::frame(const char* name, const QString& caption, DesignRect rect,
                               const Look& look) {
     auto* box = add(new QGroupBox(caption, parent_), name, rect, look);
-    box->setStyle(frameStyle());
+    box->setStyle(designStyle());
     if (units_)
         box->setProperty(LineAtCaptionMiddleProperty, true);
     if (look.foreColor)

@@ -5,7 +5,6 @@
 #include "link/colctl.h"
 #include "link/event_code.h"
 #include "platform/beep.h"
-#include "platform/controls.h"
 #include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
@@ -99,8 +98,6 @@ void Form2::buildControls() {
     Optx10 = range.option("Optx10", QStringLiteral("x10"), {705, 195, 675, 240});
     Optx100 = range.option("Optx100", QStringLiteral("x100"), {1380, 195, 780, 240});
     Optx1000 = range.option("Optx1000", QStringLiteral("x1000"), {2160, 195, 705, 240});
-    for (QRadioButton* option : {Optmode1, Optmode2, Optmode3, Optx1, Optx10, Optx100, Optx1000})
-        platform::captionBesideIndicator(*option);
 
     Frmmag = form.frame("Frmmag", QStringLiteral("Mag"), {0, 960, 1212, 852}, OuterFrame);
     // The lists take the width of their frames, so that " 300000" and "Photo2"

@@ -3,7 +3,6 @@
 #include "link/call_result.h"
 #include "link/manager_messages.h"
 #include "platform/beep.h"
-#include "platform/controls.h"
 #include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/message_box.h"
@@ -184,11 +183,9 @@ void PresetWindow::buildControls(QWidget& client) {
     for (size_t k = 0; k < profile_.voltages.size(); ++k) {
         const VoltageRow& row = profile_.voltages[k];
         const int top = FirstLine + LineStep * int(k);
-        // Up to the X label, the caption close to its circle, so that "1.0kV"
-        // fits beside its button and clear of the label.
+        // Up to the X label, so that "1.0kV" fits beside its button.
         QRadioButton* option = form.option(qPrintable(indexed("optAccv", k)),
                                            QString::fromLatin1(row.caption), {0, top, 720, 255});
-        platform::captionBesideIndicator(*option);
         optAccv.push_back(option);
         accvGroup_->add(option, [this, k] { optAccv_Click(int(k)); });
         lblX.push_back(form.label(qPrintable(indexed("lblX", k)), QStringLiteral("Label3"),

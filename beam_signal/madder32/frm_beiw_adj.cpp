@@ -4,7 +4,6 @@
 #include "link/colctl.h"
 #include "link/event_code.h"
 #include "platform/beep.h"
-#include "platform/controls.h"
 #include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
@@ -54,13 +53,11 @@ constexpr int Mode1Index = 0;
 constexpr int Mode2Index = 1;
 constexpr int CH4 = 3;
 
-// Option buttons show in the regular weight inside the bold frames, their
-// captions close beside their circles.
+// Option buttons show in the regular weight inside the bold frames.
 QRadioButton* regular(QRadioButton* option) {
     QFont font = option->font();
     font.setBold(false);
     option->setFont(font);
-    platform::captionBesideIndicator(*option);
     return option;
 }
 

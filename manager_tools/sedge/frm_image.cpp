@@ -35,9 +35,6 @@ constexpr uint32_t White = 0x00FFFFFF;
 constexpr int ClientWidth = 5100;
 constexpr int ClientHeight = 8415;
 
-const QString VideoFile = QStringLiteral("Adjust.ini");
-const QString VideoSection = QStringLiteral("VIDEO");
-
 // Connection errors are not acted on: the window simply hears no events.
 class SilentBox final : public platform::MessageBox {
 public:

@@ -20,9 +20,6 @@ namespace {
 constexpr uint32_t Green = 0x0000FF00;
 constexpr uint32_t Black = 0x00000000;
 
-const QString VideoFile = QStringLiteral("Adjust.ini");
-const QString VideoSection = QStringLiteral("VIDEO");
-
 // The type options' indices, which are also the stored TYPE values.
 constexpr int Composite = 0;
 constexpr int SVideo = 1;

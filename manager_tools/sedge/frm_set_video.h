@@ -19,6 +19,11 @@ class QScrollBar;
 
 namespace halvorn::sedge {
 
+// Where the video settings live: read by the image window at start, written
+// by the dialog's OK.
+inline const QString VideoFile = QStringLiteral("Adjust.ini");
+inline const QString VideoSection = QStringLiteral("VIDEO");
+
 class frmSetVideo : public QWidget {
     Q_OBJECT
 public:

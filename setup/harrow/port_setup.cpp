@@ -44,7 +44,6 @@ void buildGroup(platform::FormBuilder form, const Device& device,
         const QByteArray name = device.idPrefix + QByteArray::number(i + 1);
         QRadioButton* button = form.option(name.constData(), QStringLiteral("COM %1").arg(i + 1),
                                            {10 + 35 * i, device.frameTop + 15, 35, 10});
-        platform::captionBesideIndicator(*button);
         group.add(button, {});
         buttons[i] = button;
     }

@@ -84,8 +84,15 @@ void Form1::buildControls() {
     // Locked: the prompts and the result are the manager's, not the engineer's.
     Text3 = in.add(new QPlainTextEdit, "Text3", {120, 720, 2055, 915}, {.fontPoints = 10});
     Text3->setReadOnly(true);
+    // The design's box has no scroll bars: the line break that ends a result
+    // makes an empty fourth line, which must not bring one up. A line too
+    // long for the box runs past its edge rather than onto the next row,
+    // which would push the last line of a result out of sight.
+    Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text3->setLineWrapMode(QPlainTextEdit::NoWrap);
     // The text starts right inside the border, as in the design's text box,
-    // so that the three lines of a result fit without a scroll bar.
+    // so that the three lines of a result fit.
     Text3->document()->setDocumentMargin(1);
 
     Timer1.setObjectName(QStringLiteral("Timer1"));

@@ -7,7 +7,10 @@
 #include "tests/support/window_fixture.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <memory>
 
 using namespace halvorn;
@@ -146,6 +149,46 @@ private slots:
         f.click("Command6");
         f.form->WinHook2_Message(FineShift, 2);
         QCOMPARE(f.text("Text3"), text);
+    }
+
+    // The result as the engineer sees it in the shown window: the box has no
+    // scroll bar, and each of the three lines stands on its own row inside it.
+    // A width as the instrument writes it shows whole; one of 15 characters
+    // is wider than the box in the suite's font and runs past its right edge,
+    // but pushes no line out of the box.
+    void resultShowsThreeLines_data() {
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("as written") << "0.0215" << true;
+        QTest::newRow("15 characters") << "0.0123456789012" << false;
+    }
+    void resultShowsThreeLines() {
+        QFETCH(QString, width);
+        QFETCH(bool, whole);
+        Fixture f;
+        f.writeWidths(width, width);
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        f.click("Command6");
+        f.form->WinHook2_Message(FineShift, 2);
+        QCoreApplication::processEvents();
+        const QPlainTextEdit& box = *f.form->Text3;
+        QVERIFY2(!box.verticalScrollBar()->isVisible(), "a vertical scroll bar shows");
+        QVERIFY2(!box.horizontalScrollBar()->isVisible(), "a horizontal scroll bar shows");
+        const QRect shown = box.viewport()->rect();
+        for (int line = 0; line < 3; ++line) {
+            const QTextBlock block = box.document()->findBlockByNumber(line);
+            QVERIFY(block.isValid());
+            const QString what = QStringLiteral("line %1 \"%2\"").arg(line + 1).arg(block.text());
+            QTextCursor cursor(block);
+            const QRect start = box.cursorRect(cursor);
+            cursor.movePosition(QTextCursor::EndOfBlock);
+            const QRect end = box.cursorRect(cursor);
+            QVERIFY2(shown.contains(start), qPrintable(what + QStringLiteral(" out of the box")));
+            QVERIFY2(start.top() == end.top(), qPrintable(what + QStringLiteral(" wraps")));
+            if (whole)
+                QVERIFY2(shown.contains(end), qPrintable(what + QStringLiteral(" cut")));
+        }
     }
 
     // A second START keeps the last result until the first prompt.

@@ -109,11 +109,13 @@ void Form1::Form_Load() {
                                         (c >= Columns - 2 ? LongNameExtra : 0));
         for (int r = 0; r < Rows; ++r)
             grid->setRowHeight(r, platform::twipsToPixels(RowHeight, grid->logicalDpiY()));
-        grid->setItem(0, 0, platform::gridCell(QString()));
-        grid->setItem(1, 0, platform::gridCell(QStringLiteral("Vac")));
-        grid->setItem(2, 0, platform::gridCell(QStringLiteral("Pos")));
+        // The fixed row and column: the step names, "Vac" and "Pos".
+        constexpr auto Heading = platform::GridCell::Heading;
+        grid->setItem(0, 0, platform::gridCell(QString(), Heading));
+        grid->setItem(1, 0, platform::gridCell(QStringLiteral("Vac"), Heading));
+        grid->setItem(2, 0, platform::gridCell(QStringLiteral("Pos"), Heading));
         for (int c = 1; c < Columns; ++c)
-            grid->setItem(0, c, platform::gridCell(stepNames()[g * 10 + size_t(c - 1)]));
+            grid->setItem(0, c, platform::gridCell(stepNames()[g * 10 + size_t(c - 1)], Heading));
     }
     RefreshData();
 }

@@ -4,6 +4,8 @@
 #include "tests/support/scratch_windir.h"
 #include "tests/support/window_fixture.h"
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QMenuBar>
 #include <QStyle>
 #include <QTableWidget>
@@ -54,6 +56,35 @@ private slots:
         QCOMPARE(cell(form, 2, 0, 6), QStringLiteral("140Pa"));
         QCOMPARE(cell(form, 4, 0, 1), QStringLiteral("User2"));
         QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+    }
+
+    // As the shown window draws them: the step names and "Vac"/"Pos" on the
+    // button face, the values on the grid's own field, in every grid.
+    void headingsAreShaded() {
+        test::WindowFixture f;
+        Form1 form(f.profile);
+        form.Form_Load();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QColor face = QGuiApplication::palette().color(QPalette::Button);
+        for (const QTableWidget* grid : form.Grid1) {
+            const QColor field = grid->palette().color(QPalette::Base);
+            QVERIFY(face != field);
+            const QImage drawn = grid->viewport()->grab().toImage();
+            for (int r = 0; r < grid->rowCount(); ++r)
+                for (int c = 0; c < grid->columnCount(); ++c) {
+                    // Inside the cell, clear of its grid lines and its text.
+                    const QRect cell = grid->visualRect(grid->model()->index(r, c));
+                    const QColor shown = drawn.pixelColor(cell.topLeft() + QPoint(2, 2));
+                    const bool heading = r == 0 || c == 0;
+                    QVERIFY2(shown == (heading ? face : field),
+                             qPrintable(QStringLiteral("%1 row %2 column %3: %4")
+                                            .arg(grid->objectName())
+                                            .arg(r)
+                                            .arg(c)
+                                            .arg(shown.name())));
+                }
+        }
     }
 
     // Every name shows whole ("User10", not "User..."): its text, the cell's

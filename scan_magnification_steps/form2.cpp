@@ -241,8 +241,11 @@ void Form2::buildStepFrame(int16_t step, QWidget& client) {
                                : step == 2 ? "Step3_vgain"
                                            : "Step10_hgain";
         const int top0 = step == 9 ? 420 : 1020;
+        // Step 10's rows stand edge to edge, each label as high as its row.
+        const int pitch = step == 9 ? 240 : 270;
+        const int labelHeight = step == 9 ? 240 : 255;
         for (size_t r = 0; r < RangeCount; ++r) {
-            const int top = top0 + int(r) * (step == 9 ? 240 : 270);
+            const int top = top0 + int(r) * pitch;
             QRadioButton* o =
                 in.option(qPrintable(indexed(optName, r)), QString::fromLatin1(RangeCaptions[r]),
                           {120, top, 900, 240});
@@ -250,11 +253,12 @@ void Form2::buildStepFrame(int16_t step, QWidget& client) {
             rr.options->add(o, [this, step, index] { StepOpt_Click(step, index); });
             rr.gain[r] = in.label(
                 qPrintable(QString::fromLatin1(gainName) + QString::fromLatin1(RangeSuffix[r])),
-                QStringLiteral("Label41"), {RangeColumnLeft[0], top, 780, 255}, RangeValue);
+                QStringLiteral("Label41"), {RangeColumnLeft[0], top, 780, labelHeight}, RangeValue);
             if (step == 9)
                 rr.offset[r] = in.label(
                     qPrintable(QStringLiteral("Step10_hoff") + QString::fromLatin1(RangeSuffix[r])),
-                    QStringLiteral("Label41"), {RangeColumnLeft[1], top, 780, 255}, RangeValue);
+                    QStringLiteral("Label41"), {RangeColumnLeft[1], top, 780, labelHeight},
+                    RangeValue);
         }
     }
 

@@ -157,9 +157,9 @@ void PresetWindow::buildControls(QWidget& client) {
     }
 
     // The readings are wider than drawn, into the free space to their right,
-    // so that "29.999kV" and "100.0mm" fit in the suite font; "Accv " keeps
-    // its trailing blank under the reading's edge.
-    Label2 = form.label("Label2", QStringLiteral("Accv "), {120, 540, 435, 255}, Heading);
+    // so that "29.999kV" and "100.0mm" fit in the suite font; "Accv " ends
+    // where its reading begins.
+    Label2 = form.label("Label2", QStringLiteral("Accv "), {120, 540, 420, 255}, Heading);
     lblAccv = form.label("lblAccv", QString(), {540, 540, 1005, 255}, Reading);
     Label1 = form.label("Label1", QStringLiteral("WD"), {1560, 540, 300, 255}, Heading);
     lblWD = form.label("lblWD", QString(), {1860, 540, 840, 255}, Reading);
@@ -175,10 +175,11 @@ void PresetWindow::buildControls(QWidget& client) {
         wdGroup_->add(option, [this, w] { optWd_Click(int(w)); });
     }
 
+    // The headings end where the first line begins.
     lblStigX = form.label("lblStigX", QString::fromLatin1(profile_.xHeading),
-                          {profile_.xHeadingLeft, 1680, 855, 255}, Heading);
+                          {profile_.xHeadingLeft, 1680, 855, FirstLine - 1680}, Heading);
     lblStigY = form.label("lblStigY", QString::fromLatin1(profile_.yHeading),
-                          {profile_.yHeadingLeft, 1680, 855, 255}, Heading);
+                          {profile_.yHeadingLeft, 1680, 855, FirstLine - 1680}, Heading);
 
     for (size_t k = 0; k < profile_.voltages.size(); ++k) {
         const VoltageRow& row = profile_.voltages[k];

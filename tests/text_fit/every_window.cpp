@@ -88,6 +88,21 @@ template <typename Form> ShowWindow workbench(std::function<void(Form&)> widest)
     };
 }
 
+// A workbench window of a type 5 instrument, loaded: its own button set, of
+// which `button` is one.
+template <typename Form>
+ShowWindow workbenchType5(const char* button, std::function<void(Form&)> widest) {
+    return [button, widest](WindowFixture& f, const ScratchWindowsDir&, const Look& look) {
+        f.colctl.setResult("sem_GetSemType", 5);
+        Form window(f.services(), Receiver::InForm);
+        window.Form_Load();
+        widest(window);
+        const auto* shown = window.template findChild<QPushButton*>(QString::fromLatin1(button));
+        QVERIFY2(shown && shown->isVisibleTo(&window), button);
+        look(window);
+    };
+}
+
 // The widest text of a value as a panel shows it: any 16-bit value.
 QString widestPanelText(service_panels::design::Show show) {
     return service_panels::showText(show, -32768);
@@ -285,6 +300,22 @@ void hyssop(WindowFixture& f, const ScratchWindowsDir&, const Look& look) {
     }
 }
 
+void widestCl(column_workbench::CL_FORM& w) {
+    setText(w, QStringLiteral("Text1"), QStringLiteral("30kV"));
+    setText(w, QStringLiteral("Text2"), QStringLiteral("99"));
+    setText(w, QStringLiteral("Text3"), QStringLiteral("104.04"));
+    addLines(w, {"CL1 Min 30kv    99.96--104.04mA", "CL Max 30kv    539.00--561.00mA",
+                 "Results      104.04mA    NG"});
+}
+
+void widestOl(column_workbench::OL_FORM& w) {
+    setText(w, QStringLiteral("Text1"), QStringLiteral("30kV"));
+    setText(w, QStringLiteral("Text2"), QStringLiteral("100"));
+    setText(w, QStringLiteral("Text3"), QStringLiteral("1020.15"));
+    addLines(w, {"OL Max 30kv    980.14--1020.15mA", "OL Min 30kv    372.40--387.60mA",
+                 "Results   1020.15mA     NG"});
+}
+
 std::vector<WindowCase> makeTable() {
     using namespace column_workbench;
     std::vector<WindowCase> table{
@@ -300,14 +331,7 @@ std::vector<WindowCase> makeTable() {
           {"Label8", "Label10"},
           {"Label10", "txtSize"},
           {"txtSize", "Label11"},
-          {"Step7CalcUpDown", "Label11"},
-          // Step 10's per-range rows share an edge.
-          {"Step10_hgain1", "Step10_hgain10"},
-          {"Step10_hgain10", "Step10_hgain100"},
-          {"Step10_hgain100", "Step10_hgain1000"},
-          {"Step10_hoff1", "Step10_hoff10"},
-          {"Step10_hoff10", "Step10_hoff100"},
-          {"Step10_hoff100", "Step10_hoff1000"}}},
+          {"Step7CalcUpDown", "Label11"}}},
         {"larkspur4_32 data",
          larkspur4Data,
          // "SCAN GEN" (45 to 1275 across) reaches under the label of the
@@ -393,24 +417,14 @@ std::vector<WindowCase> makeTable() {
              addLines(w, {"AL2 X  Max    (-)283.05--(-)345.95mA",
                           "AL1 Y  Min    (-)450.0-- (-)550.0mA", "Results      -345.95mA    NG"});
          })},
-        {"CL_FORM", workbench<CL_FORM>([](CL_FORM& w) {
-             setText(w, QStringLiteral("Text1"), QStringLiteral("30kV"));
-             setText(w, QStringLiteral("Text2"), QStringLiteral("99"));
-             setText(w, QStringLiteral("Text3"), QStringLiteral("104.04"));
-             addLines(w, {"CL1 Min 30kv    99.96--104.04mA", "CL Max 30kv    539.00--561.00mA",
-                          "Results      104.04mA    NG"});
-         })},
+        {"CL_FORM", workbench<CL_FORM>(widestCl)},
+        {"CL_FORM type 5", workbenchType5<CL_FORM>("Command27", widestCl)},
         {"ACCV_FORM", workbench<ACCV_FORM>([](ACCV_FORM& w) {
              setText(w, QStringLiteral("Text1"), QStringLiteral("30kV"));
              addLines(w, {"Accv 30kv    29.4kv--30.6kv", "Results    30.256Kv     NG"});
          })},
-        {"OL_FORM", workbench<OL_FORM>([](OL_FORM& w) {
-             setText(w, QStringLiteral("Text1"), QStringLiteral("30kV"));
-             setText(w, QStringLiteral("Text2"), QStringLiteral("100"));
-             setText(w, QStringLiteral("Text3"), QStringLiteral("1020.15"));
-             addLines(w, {"OL Max 30kv    980.14--1020.15mA", "OL Min 30kv    372.40--387.60mA",
-                          "Results   1020.15mA     NG"});
-         })},
+        {"OL_FORM", workbench<OL_FORM>(widestOl)},
+        {"OL_FORM type 5", workbenchType5<OL_FORM>("Command12", widestOl)},
         {"OLWD_FORM", workbench<OLWD_FORM>([](OLWD_FORM& w) {
              setText(w, QStringLiteral("Text1"), QStringLiteral("30kV"));
              setText(w, QStringLiteral("Text2"), QStringLiteral("100"));
@@ -437,15 +451,6 @@ std::vector<WindowCase> makeTable() {
         {"fescue32", presetWindow(false)},
         {"fescue32 data", presetData(false)},
     };
-    // The headings stand on the edge of the first row, "Accv " on its reading.
-    const QList<DesignOverlap> presetHeadings{{"Label2", "lblAccv"},
-                                              {"lblStigX", "optAccv(0)"},
-                                              {"lblStigX", "lblX(0)"},
-                                              {"lblStigY", "lblY(0)"},
-                                              {"lblStigY", "chkStore(0)"}};
-    for (WindowCase& c : table)
-        if (c.name == std::string_view("thistle32") || c.name == std::string_view("fescue32"))
-            c.designOverlaps = presetHeadings;
     for (const auto& type : service_panels::panelTypes())
         table.push_back({type.design.name, servicePanel(type.design.name)});
     return table;

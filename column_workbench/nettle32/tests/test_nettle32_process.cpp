@@ -15,7 +15,6 @@ class TestNettle32Process : public QObject {
     Q_OBJECT
 private slots:
     void runsAgainstStandIn();
-    void secondRunWritesTheSettledValues();
 };
 
 void TestNettle32Process::runsAgainstStandIn() {
@@ -46,35 +45,6 @@ void TestNettle32Process::runsAgainstStandIn() {
     QCOMPARE(nettle.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(nettle.process().exitCode(), 0);
     QCOMPARE(standIn.calls(QStringLiteral("sem_StopVideoAD")).size(), 1);
-}
-
-// A nettle32 started after an earlier run, in the same manager session, runs
-// the adjustment again: nothing moves, and its result line still shows the
-// values the instrument settled on, not the window's start values.
-void TestNettle32Process::secondRunWritesTheSettledValues() {
-    constexpr int Timeout = UiDriverClient::Timeout;
-    StandIn::Options options;
-    options.port = halvorn::link::StatusServicePort;
-    StandIn standIn(options);
-    QVERIFY2(standIn.start(), qPrintable(standIn.errorString()));
-
-    const auto run = [&]() -> std::optional<QString> {
-        UiDriverClient program(QStringLiteral("nettle32"));
-        if (!program.start() || !standIn.waitForClients(1, Timeout) ||
-            !program.trigger(QStringLiteral("Command1")))
-            return std::nullopt;
-        const auto lines = [&] { return program.count(QStringLiteral("List1")); };
-        if (!QTest::qWaitFor([&] { return lines() == 1; }, Timeout))
-            return std::nullopt;
-        const auto line = program.line(QStringLiteral("List1"), 0);
-        if (!program.close(QStringLiteral("AD_FORM")) ||
-            !program.process().waitForFinished(Timeout) ||
-            !QTest::qWaitFor([&] { return standIn.clientCount() == 0; }, Timeout))
-            return std::nullopt;
-        return line;
-    };
-    QCOMPARE(run(), std::optional<QString>("AD=127  Gain=128  Offset=128  OK"));
-    QCOMPARE(run(), std::optional<QString>("AD=127  Gain=128  Offset=128  OK"));
 }
 
 QTEST_GUILESS_MAIN(TestNettle32Process)

@@ -78,6 +78,15 @@ void Instrument::assign(Q q, int32_t v) {
     updateDerived();
 }
 
+void Instrument::settle(Q q, int32_t v) {
+    if (value(q) != v) {
+        assign(q, v);
+        return;
+    }
+    if (const auto code = info(q).event)
+        emitEvent(*code, v);
+}
+
 void Instrument::react(Q q) {
     switch (q) {
     case Q::Accv:

@@ -3,7 +3,10 @@
 // lens, spot size from the condenser lens, load current from high tension and
 // gun bias), the adjustment modes with their stored data, and the automatic
 // functions as timed runs. Every change of a reported quantity goes out as one
-// status event through the sink; setting a value it already has sends nothing.
+// status event through the sink; setting a value it already has sends nothing,
+// so that an event, the window handler it calls and the setter that handler
+// calls cannot go round for ever. An automatic function is the exception: what
+// it settles on is its result, reported also when it did not change (settle).
 //
 // One class, one state; its functions with a behaviour of their own are
 // written in one small file per kind of simulated device (devices/).
@@ -93,6 +96,10 @@ private:
     Handler resetHandler(std::initializer_list<Q> quantities);
     bool step(Q q, int64_t delta);
     void assign(Q q, int32_t v);
+    // An automatic function's result: assigned, and reported as its event
+    // even when the quantity had that value already, as the instrument
+    // reports what an adjustment ended on.
+    void settle(Q q, int32_t v);
     void react(Q q);
     void updateDerived();
     void assignDerived(Q q, int32_t v);
@@ -122,7 +129,8 @@ private:
 
     // Automatic functions: timed runs.
     using Step = std::function<void(double fraction)>;
-    // Moves quantities from their present values to the targets over a run.
+    // Moves quantities from their present values to the targets over a run;
+    // its last step settles them.
     Step moveTo(std::initializer_list<std::pair<Q, int32_t>> targets);
     bool startRun(Q flag, int ticks, Step step, std::function<void()> done = {});
     // Ends a run; a completed one calls its done first.

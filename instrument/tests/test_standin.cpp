@@ -464,6 +464,88 @@ private slots:
         call("sem_StopVideoAD");
     }
 
+    // An adjustment run again where the first left everything reports its
+    // result all the same: a window that started after the first run writes
+    // what the instrument settled on, not its own start values.
+    void secondRunReportsWhatItSettledOn_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QList<double>>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("settled"); // "quantity code"
+        const auto settled = [](std::initializer_list<std::pair<const char*, int16_t>> list) {
+            QStringList out;
+            for (const auto& [key, code] : list)
+                out << QStringLiteral("%1 %2").arg(QLatin1String(key)).arg(code);
+            return out;
+        };
+        QTest::newRow("AGB") << "sem_StartAGB" << QList<double>{20000, 60} << int(link::EV_AGB)
+                             << settled({{"GunBiasCrs", link::EV_GUN_BIAS_COARSE},
+                                         {"GunBiasFine", link::EV_GUN_BIAS_FINE}});
+        QTest::newRow("ACB") << "sem_StartACB" << QList<double>{} << int(link::EV_ACB)
+                             << settled(
+                                    {{"Cont", link::EV_CONTRAST}, {"Brt", link::EV_BRIGHTNESS}});
+        QTest::newRow("ASD") << "sem_StartASD" << QList<double>{} << int(link::EV_ASD)
+                             << settled({{"StigX", link::EV_STIG_X}, {"StigY", link::EV_STIG_Y}});
+        QTest::newRow("video A/D")
+            << "sem_StartAutoADAdj" << QList<double>{} << int(link::EV_VIDEO_AD_ADJ)
+            << settled({{"AutoVideoGain", link::EV_VIDEO_AD_GAIN},
+                        {"AutoVideoOffset", link::EV_VIDEO_AD_OFFSET}});
+        QTest::newRow("Z sensor") << "sem_StartZsensorAdj" << QList<double>{48}
+                                  << int(link::EV_ZSENSOR_ADJ)
+                                  << settled({{"ZsensorGain", link::EV_ZSENSOR_GAIN},
+                                              {"ZsensorOffset", link::EV_ZSENSOR_OFFSET}});
+        // Settle on nothing: the second run starts and ends as the first.
+        QTest::newRow("AFD") << "sem_StartAFD" << QList<double>{} << int(link::EV_AFD)
+                             << QStringList{};
+        QTest::newRow("AGC") << "sem_StartAGC" << QList<double>{} << int(link::EV_AGC)
+                             << QStringList{};
+    }
+
+    void secondRunReportsWhatItSettledOn() {
+        QFETCH(QString, start);
+        QFETCH(QList<double>, args);
+        QFETCH(int, code);
+        QFETCH(QStringList, settled);
+        const auto flag = static_cast<int16_t>(code);
+
+        QCOMPARE(num(call("sem_SetHT", {1})), 1.0);
+        QCOMPARE(num(test::callByName(lib_, start, args)), 1.0);
+        (void)waitForEvent(flag, 0);
+        // The voltage that an AGB switched to has settled.
+        QVERIFY(waitUntil([&] { return standIn_->get(QStringLiteral("Code36")) == 0; }));
+        markAll();
+        QCOMPARE(num(test::callByName(lib_, start, args)), 1.0);
+        const auto events = waitForEvent(flag, 0);
+        QCOMPARE(withCode(events, flag), (std::vector<Event>{{flag, 1}, {flag, 0}}));
+        const auto finish = std::find(events.begin(), events.end(), Event{flag, 0});
+        for (const QString& s : settled) {
+            const auto key = s.section(' ', 0, 0);
+            const auto reported = withCode(std::vector<Event>(events.begin(), finish),
+                                           static_cast<int16_t>(s.section(' ', 1).toInt()));
+            QVERIFY2(!reported.empty(), qPrintable(key));
+            QCOMPARE(std::optional<qint64>(reported.back().value), standIn_->get(key));
+        }
+    }
+
+    // Each step of the valve adjustment reports its pressure, also the step
+    // where the valve stands already (a run stopped after its first step).
+    void valveAdjustmentReportsEveryStepsPressure() {
+        QVERIFY(standIn_->set("Pressure", 10));
+        markAll();
+        QCOMPARE(num(call("sem_SetValveAdjMode", {1})), 1.0);
+        const auto events = waitForEvent(link::EV_LV_ADJ, 0);
+        std::vector<Event> steps;
+        for (const Event& e : events)
+            if (e.code == link::EV_PRESSURE || e.code == link::EV_CODE_6)
+                steps.push_back(e);
+        QCOMPARE(steps.size(), size_t{78});
+        QCOMPARE(std::vector<Event>(steps.begin(), steps.begin() + 4),
+                 (std::vector<Event>{{link::EV_PRESSURE, 10},
+                                     {link::EV_CODE_6, 0},
+                                     {link::EV_PRESSURE, 15},
+                                     {link::EV_CODE_6, 0}}));
+    }
+
     void gunBiasRunStopsAndRefuses() {
         QCOMPARE(num(call("sem_SetHT", {0})), 1.0);
         markAll();

@@ -135,6 +135,10 @@ std::optional<int> UiDriverClient::count(const QString& name) {
     return askInt(QStringLiteral("count ") + name);
 }
 
+std::optional<QString> UiDriverClient::line(const QString& name, int n) {
+    return ask(QStringLiteral("line %1 %2").arg(name).arg(n));
+}
+
 std::optional<bool> UiDriverClient::isChecked(const QString& name) {
     return askBit(QStringLiteral("checked ") + name);
 }

@@ -54,6 +54,8 @@ public:
     std::optional<int> value(const QString& name);
     // The number of a list's lines.
     std::optional<int> count(const QString& name);
+    // A list's line n, counted from 0.
+    std::optional<QString> line(const QString& name, int n);
     std::optional<bool> isChecked(const QString& name);
     std::optional<bool> isEnabled(const QString& name);
     std::optional<bool> isVisible(const QString& name);

@@ -1,6 +1,6 @@
 // Automatic functions as timed runs: each raises its running flag (and so its
-// status event) at the start, moves its quantities in steps, and lowers the
-// flag at the end or when stopped.
+// status event) at the start, moves its quantities in steps, reports the
+// values it settled on, and lowers the flag at the end or when stopped.
 #include "device_support.h"
 
 #include <algorithm>
@@ -53,8 +53,12 @@ Instrument::Step Instrument::moveTo(std::initializer_list<std::pair<Q, int32_t>>
     for (const auto& [q, target] : targets)
         moves.emplace_back(q, value(q), target);
     return [this, moves](double f) {
-        for (const auto& [q, from, to] : moves)
-            assign(q, static_cast<int32_t>(std::lround(from + (to - from) * f)));
+        for (const auto& [q, from, to] : moves) {
+            if (f >= 1.0)
+                settle(q, to);
+            else
+                assign(q, static_cast<int32_t>(std::lround(from + (to - from) * f)));
+        }
     };
 }
 

@@ -58,7 +58,9 @@ void Instrument::addVacuumAndGun(Handlers& h) {
                               Q::LvAdj, static_cast<int>(pressures.size()),
                               [this, pressures, next](double) {
                                   const size_t step = std::min((*next)++, pressures.size() - 1);
-                                  assign(Q::Pressure, pressures[step]);
+                                  // A step's pressure is its result, also where
+                                  // the valve stood at it already.
+                                  settle(Q::Pressure, pressures[step]);
                                   // Each pressure step ends with EV_CODE_6, value 0, or
                                   // with EV_LV_ADJ_NG when its valve cannot be set.
                                   if (value(Q::LvAdjNgStep) == static_cast<int32_t>(step) + 1)
@@ -95,8 +97,9 @@ bool Instrument::startAgb(int64_t volts, int64_t targetMicroamps) {
         std::llround(static_cast<double>(targetMicroamps) * 65535.0 / lc.max), 0, 65535));
     return startRun(Q::AGB, 8, [this, from, to](double f) {
         const auto bias = static_cast<int32_t>(std::lround(from + (to - from) * f));
-        assign(Q::GunBiasCrs, bias / 256);
-        assign(Q::GunBiasFine, bias % 256);
+        const auto set = f >= 1.0 ? &Instrument::settle : &Instrument::assign;
+        (this->*set)(Q::GunBiasCrs, bias / 256);
+        (this->*set)(Q::GunBiasFine, bias % 256);
     });
 }
 

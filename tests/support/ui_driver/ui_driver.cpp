@@ -7,6 +7,7 @@
 //                        or frame's caption, a combo box's current text
 //   value <name>         "ok <n>": a scroll bar's value
 //   count <name>         "ok <n>": the number of a list's lines
+//   line <name> <n>      "ok <text>": a list's line n, counted from 0
 //   checked <name>       "ok 1"/"ok 0": a menu item's or button's check mark
 //   enabled <name>       "ok 1"/"ok 0"
 //   visible <name>       "ok 1"/"ok 0": whether a control or window is shown
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
@@ -138,6 +140,15 @@ QString run(const QString& line) {
     for (const Reading& reading : readings) {
         if (command == QLatin1String(reading.command))
             return read(control, reading);
+    }
+    if (command == u"line") {
+        auto* list = qobject_cast<QListWidget*>(control);
+        if (!list)
+            return QStringLiteral("error not a list");
+        const QListWidgetItem* item = list->item(line.section(u' ', 2, 2).toInt());
+        if (!item)
+            return QStringLiteral("error no such line");
+        return QStringLiteral("ok ") + oneLine(item->text());
     }
     if (command == u"enter") {
         auto* box = qobject_cast<QLineEdit*>(control);

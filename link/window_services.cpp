@@ -10,7 +10,13 @@
 namespace halvorn::link {
 
 SystemServices::SystemServices()
-    : services_{colctl_, beep_, messageBox_, windowMessages_, profile_, &platform::startProgram} {}
+    : services_{colctl_,
+                beep_,
+                messageBox_,
+                windowMessages_,
+                profile_,
+                &platform::startProgram,
+                &platform::startProgramFile} {}
 
 SystemServices::~SystemServices() = default;
 

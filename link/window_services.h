@@ -31,6 +31,8 @@ struct WindowServices {
     // Settings files, in the Windows directory.
     platform::Profile& profile;
     platform::StartProgram startProgram;
+    // Starts a program file held open: the file checked is the file run.
+    platform::StartProgramFile startProgramFile;
     // Where the window's status connection connects.
     StatusEndpoint status = {};
 };

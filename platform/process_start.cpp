@@ -2,12 +2,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace halvorn::platform {
 
@@ -38,29 +44,142 @@ QString resolveProgram(const QString& program) {
     return QStandardPaths::findExecutable(program, folders);
 }
 
-// QProcess names the failing call before the system's text ("execv: ...");
-// the engineer is shown the system's text alone.
-QString withoutCallName(const QString& text) {
-    static const QRegularExpression callName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*: "));
-    return QString(text).remove(callName);
+// What the new process tells the caller through the start pipe: the started
+// program's process id, or the system's error of a start that failed.
+struct StartReport {
+    char kind; // 'p' process id, 'e' error
+    int32_t value;
+};
+
+void report(int pipe, char kind, int32_t value) {
+    const StartReport message{kind, value};
+    (void)!::write(pipe, &message, sizeof message);
+}
+
+void closeDescriptor(int descriptor) {
+    if (descriptor >= 0)
+        ::close(descriptor);
 }
 
 } // namespace
 
-StartResult startProgram(const QString& program, const QStringList& arguments,
-                         WindowState /*state*/) {
+ProgramFile::ProgramFile(const std::filesystem::path& path, Links links) : path_(path) {
+    // O_PATH: a program that may be run but not read is opened all the same.
+    descriptor_ =
+        path.empty()
+            ? -1
+            : ::open(path.c_str(), O_PATH | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0));
+    error_ = descriptor_ >= 0 ? 0 : path.empty() ? ENOENT : errno;
+}
+
+ProgramFile::ProgramFile(ProgramFile&& other) noexcept
+    : path_(std::move(other.path_)), descriptor_(std::exchange(other.descriptor_, -1)),
+      error_(std::exchange(other.error_, ENOENT)) {}
+
+ProgramFile& ProgramFile::operator=(ProgramFile&& other) noexcept {
+    if (this != &other) {
+        closeDescriptor(descriptor_);
+        path_ = std::move(other.path_);
+        descriptor_ = std::exchange(other.descriptor_, -1);
+        error_ = std::exchange(other.error_, ENOENT);
+    }
+    return *this;
+}
+
+ProgramFile::~ProgramFile() {
+    closeDescriptor(descriptor_);
+}
+
+std::optional<struct stat> ProgramFile::status() const {
+    struct stat st {};
+    if (descriptor_ < 0 || ::fstat(descriptor_, &st) != 0)
+        return std::nullopt;
+    return st;
+}
+
+StartResult startProgram(const QString& program, const QStringList& arguments, WindowState state) {
     const QString path = program.isEmpty() ? QString() : resolveProgram(program);
     if (path.isEmpty())
         return {0, systemErrorText(ENOENT)};
+    return startProgramFile(ProgramFile(QFile::encodeName(path).toStdString()), arguments, state);
+}
 
-    QProcess process;
-    process.setProgram(path);
-    process.setArguments(arguments);
-    qint64 pid = 0;
-    if (!process.startDetached(&pid) || pid <= 0) {
-        const QString text = withoutCallName(process.errorString());
-        return {0, text.isEmpty() ? systemErrorText(ENOEXEC) : text};
+StartResult startProgramFile(const ProgramFile& program, const QStringList& arguments,
+                             WindowState /*state*/) {
+    if (!program.isOpen())
+        return {0, systemErrorText(program.error() ? program.error() : ENOENT)};
+
+    // All that the new process needs is made before the fork: after it, a
+    // copy of a process with threads may only make system calls.
+    std::vector<QByteArray> words{QByteArray(program.path().c_str())};
+    for (const QString& argument : arguments)
+        words.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    char** const envp = environ;
+    const int file = program.descriptor();
+
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return {0, systemErrorText(errno)};
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        return {0, systemErrorText(error)};
     }
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        // Detached: a session of its own, and no child of ours once the
+        // middle process has ended; nobody has to wait for it.
+        ::setsid();
+        const pid_t started = ::fork();
+        if (started != 0) {
+            report(pipeEnds[1], started < 0 ? 'e' : 'p', started < 0 ? errno : started);
+            ::_exit(0);
+        }
+        // A new program begins with no signal blocked and SIGPIPE as the
+        // system has it, whatever this program set for itself.
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        ::sigaction(SIGPIPE, &standard, nullptr);
+        ::execveat(file, "", argv.data(), envp, AT_EMPTY_PATH);
+        // A script is read by its interpreter through /dev/fd/<file>, which
+        // must then stay open in the started program.
+        if (errno == ENOENT && ::fcntl(file, F_SETFD, 0) == 0)
+            ::execveat(file, "", argv.data(), envp, AT_EMPTY_PATH);
+        report(pipeEnds[1], 'e', errno);
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    // The pipe ends when the started program runs (it closes on the start)
+    // or has given up.
+    pid_t pid = 0;
+    int error = 0;
+    StartReport message{};
+    for (;;) {
+        const ssize_t got = ::read(pipeEnds[0], &message, sizeof message);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got != ssize_t(sizeof message))
+            break;
+        if (message.kind == 'e')
+            error = message.value;
+        else
+            pid = message.value;
+    }
+    ::close(pipeEnds[0]);
+    if (error != 0 || pid <= 0)
+        return {0, systemErrorText(error != 0 ? error : ECHILD)};
     return {pid, {}};
 }
 

@@ -15,8 +15,11 @@
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace halvorn::sedge {
 
@@ -64,48 +67,111 @@ bool othersMayWrite(const struct stat& st) {
     return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
-// Every entry from the root down to `file`: owned by us or root, and the file
-// and the folder holding it writable by nobody else. A folder above may be
-// writable by all when it is sticky (/tmp): nobody can rename another's entry
-// there. A symbolic link counts by its owner; where it leads is checked on the
-// resolved path.
-bool trustedChain(const std::filesystem::path& file) {
-    std::filesystem::path entry;
-    const std::filesystem::path folder = file.parent_path();
-    for (const auto& part : file) {
-        entry /= part;
-        struct stat st {};
-        if (lstat(entry.c_str(), &st) != 0 || !ownerTrusted(st))
-            return false;
-        if (S_ISLNK(st.st_mode))
+// A folder that the walk may pass through: a folder above may be writable
+// by all when it is sticky (/tmp), as nobody can rename another's entry there.
+bool mayPassThrough(const struct stat& st) {
+    return S_ISDIR(st.st_mode) && ownerTrusted(st) &&
+           (!othersMayWrite(st) || (st.st_mode & S_ISVTX));
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the parts still to walk name nothing more than the folder reached.
+bool onlyTidyLeft(const std::vector<std::string>& pending) {
+    return std::all_of(pending.begin(), pending.end(),
+                       [](const std::string& part) { return part.empty() || part == "."; });
+}
+
+void pushParts(std::vector<std::string>& pending, const std::filesystem::path& path) {
+    std::vector<std::string> parts;
+    for (const auto& part : path.relative_path())
+        parts.push_back(part.string());
+    pending.insert(pending.end(), parts.rbegin(), parts.rend());
+}
+
+// Walks `program` entry by entry as the system does when it starts it, links
+// followed and ".." taken where the walk has arrived (not where the text of
+// the path would put it): every entry on the way belongs to us or root, every
+// folder may be passed through, and the folder in which a last entry is
+// looked up (the link as named, the file as resolved) and the file are
+// writable by nobody else. The file's path with nothing left to resolve, else
+// nothing.
+std::optional<std::filesystem::path> walkTrusted(const std::filesystem::path& program) {
+    constexpr int MaxLinks = 40; // as the system allows
+    std::filesystem::path at = "/";
+    struct stat st {};
+    if (lstat("/", &st) != 0 || !mayPassThrough(st))
+        return std::nullopt;
+    std::vector<std::string> pending; // the parts still to walk, the next one last
+    pushParts(pending, program);
+    int links = 0;
+    while (!pending.empty()) {
+        const std::string part = pending.back();
+        pending.pop_back();
+        if (part.empty() || part == ".")
             continue;
-        if (entry == file) {
-            if (!S_ISREG(st.st_mode) || othersMayWrite(st))
-                return false;
-        } else if (!S_ISDIR(st.st_mode) ||
-                   (othersMayWrite(st) && (entry == folder || !(st.st_mode & S_ISVTX)))) {
-            return false;
+        if (part == "..") {
+            // `at` holds no link: its parent is where the system goes.
+            at = at.parent_path();
+            continue;
+        }
+        struct stat folder {};
+        const bool last = onlyTidyLeft(pending);
+        if (last && (lstat(at.c_str(), &folder) != 0 || othersMayWrite(folder)))
+            return std::nullopt;
+        const std::filesystem::path entry = at / part;
+        if (lstat(entry.c_str(), &st) != 0 || !ownerTrusted(st))
+            return std::nullopt;
+        if (S_ISLNK(st.st_mode)) {
+            std::error_code ec;
+            const std::filesystem::path target = std::filesystem::read_symlink(entry, ec);
+            if (ec || ++links > MaxLinks)
+                return std::nullopt;
+            if (target.is_absolute())
+                at = "/";
+            pushParts(pending, target);
+        } else if (mayPassThrough(st)) {
+            at = entry;
+        } else if (pending.empty() && S_ISREG(st.st_mode) && !othersMayWrite(st)) {
+            // Nothing after it, not even "/." or "/": the system would not
+            // take a file for a folder.
+            return entry;
+        } else {
+            return std::nullopt;
         }
     }
-    return true;
+    return std::nullopt; // a folder, not a file
 }
 
 } // namespace
 
-bool isTrustedProgram(const QString& program) {
+platform::ProgramFile openTrustedProgram(const QString& program) {
     if (!QDir::isAbsolutePath(program))
-        return false;
-    const std::filesystem::path named =
-        std::filesystem::path(QFile::encodeName(program).toStdString()).lexically_normal();
-    std::error_code ec;
-    const std::filesystem::path resolved = std::filesystem::canonical(named, ec);
-    return !ec && trustedChain(named) && trustedChain(resolved);
+        return {};
+    const auto resolved = walkTrusted(QFile::encodeName(program).toStdString());
+    if (!resolved)
+        return {};
+    // The file walked to, held open and checked again on the open file: the
+    // file started is this one, whatever becomes of the path.
+    platform::ProgramFile file(*resolved, platform::Links::Refuse);
+    struct stat named {};
+    const auto opened = file.status();
+    if (!opened || lstat(resolved->c_str(), &named) != 0 || !sameFile(*opened, named) ||
+        !S_ISREG(opened->st_mode) || !ownerTrusted(*opened) || othersMayWrite(*opened))
+        return {};
+    return file;
+}
+
+bool isTrustedProgram(const QString& program) {
+    return openTrustedProgram(program).isOpen();
 }
 
 frmStart::frmStart(const link::WindowServices& services, Clock clock, QWidget* parent)
     : QWidget(parent), colctl_(services.colctl), messageBox_(services.messageBox),
       windowMessages_(services.windowMessages), profile_(services.profile),
-      startProgram_(services.startProgram), clock_(clock ? std::move(clock) : steadyNow) {
+      startProgramFile_(services.startProgramFile), clock_(clock ? std::move(clock) : steadyNow) {
     platform::setUpForm(*this, "frmStart", QStringLiteral("Starting Halvorn SEM"), 4320, 1695);
     // A fixed dialog border without minimise and maximise buttons, and no
     // task bar entry.
@@ -151,14 +217,13 @@ frmStart::Outcome frmStart::Form_Load() {
     const QString folder =
         profile_.readString(QStringLiteral("colctl.ini"), QStringLiteral("System"),
                             QStringLiteral("Path"), QStringLiteral("C:\\SEM"));
-    const QString program = managerProgramPath(folder.left(255));
     // Started directly, with no arguments: nothing in Path can run a command.
     // A program that another user could have put or changed there is not the
     // manager: it would run with the engineer's rights.
+    const platform::ProgramFile program = openTrustedProgram(managerProgramPath(folder.left(255)));
     const platform::StartResult started =
-        program.isEmpty() || !isTrustedProgram(program)
-            ? platform::StartResult{}
-            : startProgram_(program, {}, platform::WindowState::MinimizedNoFocus);
+        program.isOpen() ? startProgramFile_(program, {}, platform::WindowState::MinimizedNoFocus)
+                         : platform::StartResult{};
     if (!started) {
         tmrStart.stop();
         restorePointer();

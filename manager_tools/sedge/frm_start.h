@@ -27,11 +27,17 @@ namespace halvorn::sedge {
 // never looked for relative to the current folder.
 QString managerProgramPath(const QString& folder);
 
-// Whether the program file may be run as the manager: it, the folder that
-// holds it and every folder above, as named and with links resolved, belong
-// to the current user or root; no other user may write the file or its
-// folder, nor a folder above unless it is sticky (/tmp). A missing file, or
-// one that is not a regular file, is not.
+// The program file that may be run as the manager, held open; not open when
+// it may not be. Its path is walked once as the system walks it, ".." and
+// links where they stand: the file reached, the folder that holds it and
+// every folder and link on the way belong to the current user or root; no
+// other user may write the file or its folder (as named and as resolved),
+// nor a folder passed through unless it is sticky (/tmp). A missing file, or
+// one that is not a regular file, is not. The file held is the one checked,
+// whatever becomes of the path afterwards.
+platform::ProgramFile openTrustedProgram(const QString& program);
+
+// Whether openTrustedProgram opens `program`.
 bool isTrustedProgram(const QString& program);
 
 class frmStart : public QWidget {
@@ -86,7 +92,7 @@ private:
     platform::MessageBox& messageBox_;
     platform::WindowMessages& windowMessages_;
     platform::Profile& profile_;
-    platform::StartProgram startProgram_;
+    platform::StartProgramFile startProgramFile_;
     Clock clock_;
     int32_t managerHandle_ = 0;
     bool waiting_ = false;

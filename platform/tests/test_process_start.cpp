@@ -143,6 +143,98 @@ private slots:
         QVERIFY(!started.errorText.isEmpty());
     }
 
+    // The file held open runs, whatever has become of its path; a script
+    // too, read by its interpreter through the open file.
+    void startsTheFileHeldOpen_data() {
+        QTest::addColumn<QString>("program"); // "helper" or "script", in the scratch folder
+        QTest::addColumn<QString>("change");  // to its path after the open
+        QTest::newRow("helper") << "helper"
+                                << "";
+        QTest::newRow("another program renamed into its place") << "helper"
+                                                                << "renamed";
+        QTest::newRow("link pointed at another program") << "helper"
+                                                         << "link";
+        QTest::newRow("removed") << "helper"
+                                 << "removed";
+        QTest::newRow("script") << "script"
+                                << "";
+        QTest::newRow("script, another renamed into its place") << "script"
+                                                                << "renamed";
+    }
+
+    void startsTheFileHeldOpen() {
+        QFETCH(QString, program);
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("program"));
+        const QString written = dir.filePath(QStringLiteral("written"));
+        const QString wrong = dir.filePath(QStringLiteral("wrong-program-ran"));
+        const auto script = [](const QString& file, const QByteArray& body) {
+            QFile out(file);
+            return out.open(QIODevice::WriteOnly) && out.write("#!/bin/sh\n" + body) > 0 &&
+                   out.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        };
+        // What would show that another file ran.
+        QVERIFY(script(dir.filePath(QStringLiteral("other")),
+                       "touch '" + QFile::encodeName(wrong) + "'\n"));
+        const QString real = change == "link" ? dir.filePath(QStringLiteral("real")) : path;
+        if (program == "helper")
+            QVERIFY(QFile::copy(processHelperPath(), real));
+        else
+            QVERIFY(script(real, "printf '%s\\n' \"$@\" > \"$2.part\" && mv \"$2.part\" \"$2\"\n"));
+        if (change == "link")
+            QVERIFY(QFile::link(real, path));
+
+        const ProgramFile file(QFile::encodeName(path).toStdString());
+        QVERIFY(file.isOpen());
+        const QByteArray target = QFile::encodeName(path);
+        if (change == "renamed")
+            QVERIFY(::rename(QFile::encodeName(dir.filePath(QStringLiteral("other"))).constData(),
+                             target.constData()) == 0);
+        else if (change == "link")
+            QVERIFY(QFile::remove(path) &&
+                    QFile::link(dir.filePath(QStringLiteral("other")), path));
+        else if (change == "removed")
+            QVERIFY(QFile::remove(path));
+
+        const StartResult started =
+            startProgramFile(file, {QStringLiteral("write"), written, QStringLiteral("a b")});
+        QVERIFY2(started, qPrintable(started.errorText));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(written); }, 30000));
+        QVERIFY(!QFile::exists(wrong));
+        if (program == "helper") {
+            QCOMPARE(
+                waitForWritten(written).value(QLatin1String("args")).toVariant().toStringList(),
+                QStringList{QStringLiteral("a b")});
+        } else {
+            QFile out(written);
+            QVERIFY(out.open(QIODevice::ReadOnly));
+            QCOMPARE(out.readAll(), "write\n" + QFile::encodeName(written) + "\na b\n");
+        }
+    }
+
+    void fileThatCannotStart_data() {
+        QTest::addColumn<QString>("entry"); // in the scratch folder
+        QTest::addColumn<int>("links");     // Links
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing") << "no/such/program" << int(Links::Follow) << ENOENT;
+        QTest::newRow("a link, refused") << "helper-link" << int(Links::Refuse) << ELOOP;
+        QTest::newRow("folder") << "" << int(Links::Follow) << EACCES;
+    }
+
+    void fileThatCannotStart() {
+        QFETCH(QString, entry);
+        QFETCH(int, links);
+        QFETCH(int, error);
+        const QString link = scratch_.filePath(QStringLiteral("helper-link"));
+        QVERIFY(QFile::exists(link) || QFile::link(processHelperPath(), link));
+        const ProgramFile file(QFile::encodeName(scratch_.filePath(entry)).toStdString(),
+                               Links(links));
+        const StartResult started = startProgramFile(file);
+        QVERIFY(!started);
+        QCOMPARE(started.errorText, errnoText(error));
+    }
+
     void failureGivesTheSystemText_data() {
         QTest::addColumn<QString>("program");
         QTest::addColumn<int>("error");

@@ -23,12 +23,14 @@
 #include "tests/support/status_server.h"
 #include "tests/support/window_driver.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace halvorn::test {
@@ -55,22 +57,46 @@ public:
     std::optional<int32_t> result = 1;
 };
 
-// Records the programs a window starts; each start answers `result`.
+// Records the programs a window starts, by path or as a file held open; each
+// start answers `result`.
 class ProgramStartRecorder {
 public:
+    // A file by its device and inode.
+    struct FileId {
+        dev_t device;
+        ino_t inode;
+        bool operator==(const FileId&) const = default;
+    };
+
     struct Start {
-        QString program;
+        QString program; // the path, of a program file the one it was opened by
         QStringList arguments;
         platform::WindowState state;
+        // The file that would run, taken after onStart: for a program file
+        // the open file itself, for a path the file it names then; nothing
+        // for a path that names none.
+        std::optional<FileId> file;
     };
 
     platform::StartProgram function() {
         return [this](const QString& program, const QStringList& arguments,
                       platform::WindowState state) {
-            starts.push_back({program, arguments, state});
-            if (onStart)
-                onStart(starts.back());
-            return result;
+            return record({program, arguments, state, {}}, [&] {
+                struct stat st {};
+                return ::stat(QFile::encodeName(program).constData(), &st) == 0
+                           ? std::optional<FileId>(FileId{st.st_dev, st.st_ino})
+                           : std::nullopt;
+            });
+        };
+    }
+
+    platform::StartProgramFile fileFunction() {
+        return [this](const platform::ProgramFile& program, const QStringList& arguments,
+                      platform::WindowState state) {
+            return record({QFile::decodeName(program.path().c_str()), arguments, state, {}}, [&] {
+                const auto st = program.status();
+                return st ? std::optional<FileId>(FileId{st->st_dev, st->st_ino}) : std::nullopt;
+            });
         };
     }
 
@@ -84,8 +110,18 @@ public:
 
     std::vector<Start> starts;
     platform::StartResult result{1, {}};
-    // Runs at each start, so a test sees the world as the program started.
+    // Runs at each start, so a test sees the world as the program started,
+    // or changes it between the program's look at the file and its start.
     std::function<void(const Start&)> onStart;
+
+private:
+    platform::StartResult record(Start start, const std::function<std::optional<FileId>()>& file) {
+        starts.push_back(std::move(start));
+        if (onStart)
+            onStart(starts.back());
+        starts.back().file = file();
+        return result;
+    }
 };
 
 struct WindowFixture : WindowDriver {
@@ -107,6 +143,7 @@ struct WindowFixture : WindowDriver {
                 windowMessages,
                 profile,
                 programStart.function(),
+                programStart.fileFunction(),
                 {QStringLiteral("127.0.0.1"), server.port()}};
     }
 

@@ -7,10 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,7 +127,7 @@ private slots:
         QCOMPARE(outcome, Outcome::Ready);
         QCOMPARE(f.programStart.starts.size(), size_t(1));
         const auto& start = f.programStart.starts[0];
-        QCOMPARE(start.program, f.folder.path() + "/COLMGR32.EXE");
+        QCOMPARE(start.program, QFileInfo(f.folder.path() + "/COLMGR32.EXE").canonicalFilePath());
         QVERIFY(start.arguments.isEmpty());
         QCOMPARE(start.state, platform::WindowState::MinimizedNoFocus);
     }
@@ -191,13 +193,110 @@ private slots:
         if (started) {
             QCOMPARE(outcome, Outcome::Ready);
             QCOMPARE(f.programStart.starts.size(), size_t(1));
-            QCOMPARE(f.programStart.starts[0].program, program);
+            // A link is started as the file it leads to.
+            QCOMPARE(f.programStart.starts[0].program, QFileInfo(program).canonicalFilePath());
             QVERIFY(f.boxes.texts().isEmpty());
         } else {
             QCOMPARE(outcome, Outcome::NotFound);
             QVERIFY(f.programStart.starts.empty());
             QCOMPARE(f.boxes.texts(), QStringList{"Manager is not Found."});
         }
+    }
+
+    // The file started is the file checked, however Path is written and
+    // whatever happens to it between the check and the start. In <tmp>:
+    // parent/folder/colmgr32 (own), its links mine -> elsewhere/sub and
+    // theirs -> other/sub; elsewhere/colmgr32 (own), other/colmgr32 (given to
+    // another user with other/ when `foreign`); parent/linked/colmgr32 ->
+    // elsewhere/colmgr32.
+    void startsTheFileItChecked_data() {
+        QTest::addColumn<QString>("path");   // Path below <tmp>
+        QTest::addColumn<QString>("change"); // at the start: "link" points
+                                             // parent/linked/colmgr32 to other/,
+                                             // "file" renames another file over
+                                             // parent/folder/colmgr32
+        QTest::addColumn<bool>("foreign");
+        QTest::addColumn<QString>("runs"); // below <tmp>, as before the change; "" none
+        QTest::newRow("as named") << "parent/folder"
+                                  << "" << false << "parent/folder/colmgr32";
+        QTest::newRow("./") << "parent/./folder/./"
+                            << "" << false << "parent/folder/colmgr32";
+        QTest::newRow("doubled slashes") << "parent//folder//"
+                                         << "" << false << "parent/folder/colmgr32";
+        QTest::newRow("../ back") << "parent/folder/../folder"
+                                  << "" << false << "parent/folder/colmgr32";
+        // Tidied, Path names parent/folder; walked, the folder above the link's.
+        QTest::newRow("link into an own folder, then ..") << "parent/folder/mine/.."
+                                                          << "" << false << "elsewhere/colmgr32";
+        QTest::newRow("link into another user's folder, then ..") << "parent/folder/theirs/.."
+                                                                  << "" << true << "";
+        QTest::newRow("the same with ./ and doubled slashes") << "parent/folder//theirs/./..//"
+                                                              << "" << true << "";
+        QTest::newRow("link swapped after the check") << "parent/linked"
+                                                      << "link" << true << "elsewhere/colmgr32";
+        QTest::newRow("program replaced after the check")
+            << "parent/folder"
+            << "file" << false << "parent/folder/colmgr32";
+    }
+    void startsTheFileItChecked() {
+        QFETCH(QString, path);
+        QFETCH(QString, change);
+        QFETCH(bool, foreign);
+        QFETCH(QString, runs);
+        if (foreign && geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        Fixture f(QString{});
+        const QDir root(f.folder.path());
+        for (const char* folder : {"parent/folder", "parent/linked", "elsewhere/sub", "other/sub"})
+            QVERIFY(root.mkpath(folder));
+        for (const char* file : {"parent/folder/colmgr32", "parent/folder/replacement",
+                                 "elsewhere/colmgr32", "other/colmgr32"})
+            QVERIFY(makeFile(root.filePath(file)));
+        QVERIFY(QFile::link(root.filePath("elsewhere/sub"), root.filePath("parent/folder/mine")));
+        QVERIFY(QFile::link(root.filePath("other/sub"), root.filePath("parent/folder/theirs")));
+        QVERIFY(QFile::link(root.filePath("elsewhere/colmgr32"),
+                            root.filePath("parent/linked/colmgr32")));
+        if (foreign) {
+            for (const char* entry : {"other", "other/sub", "other/colmgr32"})
+                QVERIFY(lchown(QFile::encodeName(root.filePath(entry)).constData(), 65534, 65534) ==
+                        0);
+        }
+        const QString expected =
+            runs.isEmpty() ? QString() : QFileInfo(root.filePath(runs)).canonicalFilePath();
+        struct stat checked {};
+        QVERIFY(runs.isEmpty() || stat(QFile::encodeName(expected).constData(), &checked) == 0);
+        // One entry moved over another at once, as `mv` does.
+        const auto moveOver = [&](const char* from, const char* to) {
+            std::error_code ec;
+            std::filesystem::rename(QFile::encodeName(root.filePath(from)).toStdString(),
+                                    QFile::encodeName(root.filePath(to)).toStdString(), ec);
+            return !ec;
+        };
+        f.programStart.onStart = [&](const auto&) {
+            if (change == "link") {
+                QVERIFY(QFile::link(root.filePath("other/colmgr32"),
+                                    root.filePath("parent/linked/swapped")));
+                QVERIFY(moveOver("parent/linked/swapped", "parent/linked/colmgr32"));
+            } else if (change == "file") {
+                QVERIFY(moveOver("parent/folder/replacement", "parent/folder/colmgr32"));
+            }
+        };
+        QVERIFY(f.profile.writeString("colctl.ini", "System", "Path", root.path() + '/' + path));
+        f.colctl.queueResults("sem_CheckInit", {2});
+
+        const Outcome outcome = f.form->Form_Load();
+        if (runs.isEmpty()) {
+            QCOMPARE(outcome, Outcome::NotFound);
+            QVERIFY(f.programStart.starts.empty());
+            QCOMPARE(f.boxes.texts(), QStringList{"Manager is not Found."});
+            return;
+        }
+        QCOMPARE(outcome, Outcome::Ready);
+        QCOMPARE(f.programStart.starts.size(), size_t(1));
+        const auto& start = f.programStart.starts[0];
+        const test::ProgramStartRecorder::FileId file{checked.st_dev, checked.st_ino};
+        QVERIFY(start.file == file);
+        QCOMPARE(start.program, expected);
     }
 
     void notFound() {

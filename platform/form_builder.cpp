@@ -50,10 +50,24 @@ void setForeColour(QWidget& widget, const QColor& colour) {
     widget.setPalette(p);
 }
 
+// A window, a frame or a plain panel: a widget that holds controls rather than
+// being one.
+bool holdsControls(const QWidget& widget) {
+    return widget.isWindow() || qobject_cast<const QGroupBox*>(&widget) ||
+           widget.metaObject() == &QWidget::staticMetaObject ||
+           widget.metaObject() == &QFrame::staticMetaObject;
+}
+
 void setBackColour(QWidget& widget, const QColor& colour) {
     QPalette p = widget.palette();
-    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        p.setColor(role, colour);
+    p.setColor(QPalette::Window, colour);
+    // A control fills its box, list field, indicator or face with its own
+    // colour. A container's colour is its background only: the controls
+    // inside would otherwise fill their fields and indicators with it, which
+    // is how the style draws a disabled control.
+    if (!holdsControls(widget))
+        for (const auto role : {QPalette::Base, QPalette::Button})
+            p.setColor(role, colour);
     widget.setPalette(p);
     widget.setAutoFillBackground(true);
 }

@@ -87,7 +87,9 @@ struct Look {
 void setUpForm(QWidget& window, const char* name, const QString& caption);
 void setUpForm(QWidget& window, const char* name, const QString& caption, int width, int height);
 
-// Applies a design look to any widget (a window included).
+// Applies a design look to any widget (a window included). The back colour of
+// a window, frame or plain panel is its background only; the controls inside
+// keep their own.
 void applyLook(QWidget& widget, const Look& look);
 
 class FormBuilder {

@@ -2,13 +2,16 @@
 // twips or dialog units, with the design's look; a missing name throws.
 #include "platform/controls.h"
 #include "platform/form_builder.h"
+#include "tests/support/text_fit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -111,6 +114,69 @@ private slots:
         QCOMPARE(frame->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 128));
         QCOMPARE(inside->palette().color(QPalette::Active, QPalette::WindowText),
                  window.palette().color(QPalette::Active, QPalette::WindowText));
+    }
+
+    // The back colour of a frame or a panel is its background only: a control
+    // inside, drawn as the user sees it, keeps the white field or indicator of
+    // an enabled control, or the colour its own design gives it; a label
+    // without one shows the container's.
+    void containerColourStaysItsOwn_data() {
+        QTest::addColumn<bool>("panel");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("backColor"); // -1: none of its own
+        QTest::addColumn<QColor>("drawn");
+        const QColor grey(192, 192, 192);
+        const QColor white(Qt::white);
+        QTest::newRow("option") << false << "option" << qint64(-1) << white;
+        QTest::newRow("check box") << false << "check box" << qint64(-1) << white;
+        QTest::newRow("editable list") << false << "list" << qint64(-1) << white;
+        QTest::newRow("text box") << false << "text box" << qint64(-1) << white;
+        QTest::newRow("list box") << false << "list box" << qint64(-1) << white;
+        QTest::newRow("label") << false << "label" << qint64(-1) << grey;
+        QTest::newRow("the frame") << false << "" << qint64(-1) << grey;
+        QTest::newRow("black list") << false << "list" << qint64(0) << QColor(Qt::black);
+        QTest::newRow("black text box") << false << "text box" << qint64(0) << QColor(Qt::black);
+        QTest::newRow("green list box")
+            << false << "list box" << qint64(0x0080FF80) << QColor(128, 255, 128);
+        QTest::newRow("yellow label")
+            << false << "label" << qint64(0x0000FFFF) << QColor(Qt::yellow);
+        QTest::newRow("option on a panel") << true << "option" << qint64(-1) << white;
+        QTest::newRow("text box on a panel") << true << "text box" << qint64(-1) << white;
+        QTest::newRow("the panel") << true << "" << qint64(-1) << grey;
+    }
+    void containerColourStaysItsOwn() {
+        QFETCH(bool, panel);
+        QFETCH(QString, kind);
+        QFETCH(qint64, backColor);
+        QFETCH(QColor, drawn);
+        QWidget window;
+        setUpForm(window, "Form1", QStringLiteral("Colours"), 3000, 1500);
+        FormBuilder form(window);
+        const DesignRect place{0, 0, 3000, 1500};
+        const Look grey{.backColor = 0x00C0C0C0};
+        QWidget* container = panel ? form.add(new QWidget, "Panel1", place, grey)
+                                   : form.frame("Frame1", QStringLiteral("Frame"), place, grey);
+        FormBuilder in = form.inside(*container);
+        Look look;
+        if (backColor >= 0)
+            look.backColor = uint32_t(backColor);
+        const DesignRect rect{300, 450, 1500, 600};
+        QWidget* control = container;
+        if (kind == "option")
+            control = in.option("Option1", QStringLiteral("Mode1"), rect, look);
+        else if (kind == "check box")
+            control = in.checkBox("Check1", QStringLiteral("CURSOR"), rect, look);
+        else if (kind == "list")
+            control = in.comboBox("Combo1", rect, true, look);
+        else if (kind == "text box")
+            control = in.textBox("Text1", rect, look);
+        else if (kind == "list box")
+            control = in.listBox("List1", rect, look);
+        else if (kind == "label")
+            control = in.label("Label1", QStringLiteral("Accv"), rect, look);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(halvorn::test::drawnGround(*control).name(), drawn.name());
     }
 
     void missingControlThrows() {

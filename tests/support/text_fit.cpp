@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -23,6 +24,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace halvorn::test {
 
@@ -405,7 +407,112 @@ struct Collisions {
     }
 };
 
+// Where a control shows its ground, in its own coordinates: the inside of an
+// indicator's outline, a list's edit field or rows, a box's text area; and the
+// palette role the style fills it with.
+struct Field {
+    QRect area;
+    QPalette::ColorRole role;
+    const char* part;
+};
+
+std::optional<Field> fieldOf(const QWidget& w) {
+    if (isIndicatorButton(w)) {
+        const auto& b = static_cast<const QAbstractButton&>(w);
+        const QRect indicator =
+            buttonPart(b, QStyle::SE_RadioButtonIndicator, QStyle::SE_CheckBoxIndicator)
+                .translated(-b.pos());
+        return Field{indicator.adjusted(2, 2, -2, -2), QPalette::Base, "indicator"};
+    }
+    if (const auto* c = qobject_cast<const QComboBox*>(&w)) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        opt.frame = c->hasFrame();
+        opt.subControls = QStyle::SC_All;
+        const QRect field =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        // A list without typing is drawn as a button.
+        return Field{field.adjusted(1, 1, -1, -1),
+                     c->isEditable() ? QPalette::Base : QPalette::Button, "field"};
+    }
+    if (const auto* e = qobject_cast<const QLineEdit*>(&w)) {
+        // The box inside an editable list is the list's field.
+        if (qobject_cast<const QComboBox*>(w.parentWidget()))
+            return std::nullopt;
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth =
+            e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        return Field{e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e),
+                     QPalette::Base, "field"};
+    }
+    if (const auto* l = qobject_cast<const QListWidget*>(&w))
+        return Field{l->viewport()->geometry(), QPalette::Base, "field"};
+    return std::nullopt;
+}
+
+// The colour that fills most of an area of a picture: a field's ground,
+// whatever text, dot or tick lies on it.
+QRgb groundOf(const QImage& picture, const QRect& area) {
+    QHash<QRgb, int> counts;
+    const QRect within = area & picture.rect();
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            ++counts[picture.pixel(x, y) | 0xff000000u];
+    QRgb ground = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    return ground;
+}
+
+// The window as it is shown on its screen; null when it is not.
+QImage shownPicture(const QWidget& window) {
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
+QColor groundIn(const QImage& picture, const QWidget& control, const QRect& area) {
+    return QColor(groundOf(picture, area.translated(control.mapTo(control.window(), QPoint()))));
+}
+
 } // namespace
+
+QColor drawnGround(const QWidget& control) {
+    const QImage picture = shownPicture(*control.window());
+    if (picture.isNull())
+        return {};
+    const std::optional<Field> field = fieldOf(control);
+    return groundIn(picture, control, field ? field->area : control.rect());
+}
+
+QStringList controlsThatLookDisabled(const QWidget& window) {
+    const QImage picture = shownPicture(*window.window());
+    if (picture.isNull())
+        return {QStringLiteral("%1 is not shown").arg(nameOf(*window.window()))};
+    QStringList faults;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        const std::optional<Field> field = fieldOf(*w);
+        if (!field || field->area.isEmpty())
+            continue;
+        // A colour the control has of its own, not its container's, is its
+        // design's; any other field is white.
+        const QColor own = w->palette().color(field->role);
+        const QColor expected =
+            own != w->parentWidget()->palette().color(field->role) ? own : QColor(Qt::white);
+        const QColor drawn = groundIn(picture, *w, field->area);
+        if (drawn.rgb() != expected.rgb())
+            faults << QStringLiteral("%1's %2 is drawn %3, not %4")
+                          .arg(nameOf(*w), QString::fromLatin1(field->part), drawn.name(),
+                               expected.name());
+    }
+    return faults;
+}
 
 QStringList controlsThatCollide(const QWidget& window, const QList<DesignOverlap>& designOverlaps) {
     Collisions check{designOverlaps, {}, {}};

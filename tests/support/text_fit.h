@@ -7,6 +7,7 @@
 //     QCOMPARE(test::textsThatDoNotFit(form), QStringList());
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,20 @@ struct DesignOverlap {
 // left out: a test shows each mode in turn.
 QStringList controlsThatCollide(const QWidget& window,
                                 const QList<DesignOverlap>& designOverlaps = {});
+
+// One line per enabled option, check box, list or text box whose indicator or
+// field is not drawn in its own colour, read from the pixels of the window as
+// it is shown: white, or the back colour the control is given itself (one that
+// differs from its container's). A grey fill is how the style draws a disabled
+// control, so an enabled one drawn so reads as disabled. The window must be
+// shown and painted; grids, whose cells carry their own colours, are left out.
+QStringList controlsThatLookDisabled(const QWidget& window);
+
+// The colour a control's ground is drawn in, read from its window as shown:
+// the inside of an option's or check box's indicator, the field of a list or
+// text box, else the control as a whole; whatever text, dot or tick lies on
+// it. Invalid when the window is not shown.
+QColor drawnGround(const QWidget& control);
 
 // Writes a text into a box, label or editable list of the window by name
 // (fails the running test when there is none).

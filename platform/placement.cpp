@@ -50,13 +50,6 @@ void moveToCorner(QWidget& window, Corner corner) {
     }
 }
 
-QMargins frameMargins(const QWidget& window) {
-    const QRect inner = window.geometry();
-    const QRect outer = window.frameGeometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
-
 // Keeps a window in its corner until it stands there with its frame. On X11
 // the window manager puts the frame around a window only after it is shown,
 // and Qt learns the frame's size later still: the window is placed again at
@@ -188,6 +181,13 @@ int hexDigit(QChar c) {
 }
 
 } // namespace
+
+QMargins frameMargins(const QWidget& window) {
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
 
 void makeTopmost(QWidget& window) {
     if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint))

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QMargins>
 #include <QPalette>
 #include <QRect>
 #include <QStringView>
@@ -30,6 +31,9 @@ enum class Corner { TopRight, BottomRight, TopLeft, Centre };
 // the window is placed again at its first show and once more when its frame becomes known, so that
 // the whole frame ends on the screen. After that it is left where it is.
 void placeInCorner(QWidget& window, Corner corner);
+
+// What the window system put round the window: none until it is framed.
+QMargins frameMargins(const QWidget& window);
 
 // The top-left point that puts a frame of `frame` size into the corner of
 // `available`.

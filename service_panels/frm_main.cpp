@@ -2,6 +2,7 @@
 
 #include "platform/form_builder.h"
 #include "platform/placement.h"
+#include "platform/window_places.h"
 #include "service_panels/panels.h"
 
 #include <QAction>
@@ -13,11 +14,6 @@
 namespace halvorn::service_panels {
 
 namespace {
-
-constexpr int Width = 2955; // twips
-constexpr int Height = 690; // twips
-// One line of menu bar in the design's system (19 pixels).
-constexpr int MenuBarTwips = 285;
 
 struct ToolItem {
     const char* name;
@@ -82,12 +78,10 @@ frmMain::~frmMain() {
 
 void frmMain::Form_Load() {
     platform::makeTopmost(*this);
-    // The design's outer size less the frame and the menu bar: the client
-    // area below this system's menu bar takes what the design left (none).
-    resize(platform::twipsToPixels(Width - platform::FrameTwipsAcross, logicalDpiX()),
-           menuBar()->sizeHint().height() +
-               platform::twipsToPixels(Height - platform::FrameTwipsDown - MenuBarTwips,
-                                       logicalDpiY()));
+    // The design's client area below this system's menu bar.
+    constexpr const platform::WindowPlace& design = platform::places::ServiceMenu;
+    resize(platform::twipsToPixels(design.width, logicalDpiX()),
+           menuBar()->sizeHint().height() + platform::twipsToPixels(design.height, logicalDpiY()));
     designSize_ = size();
     platform::placeInCorner(*this, platform::Corner::TopRight);
     loaded_ = true;

@@ -4,6 +4,7 @@
 #include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
+#include "platform/window_places.h"
 #include "stigmator_presets/preset_file.h"
 
 #include <QAction>
@@ -17,8 +18,8 @@ namespace halvorn::stigmator_presets {
 namespace {
 
 // Design place of the window, and the grid's sizes, in twips.
-constexpr int DesignLeft = 5310;
-constexpr int DesignTop = 6450;
+constexpr int DesignLeft = platform::places::StigmaData.left;
+constexpr int DesignTop = platform::places::StigmaData.top;
 constexpr int HeadingWidth = 1000;
 // 25 twips wider than the design's 600, so that "-32768" fits a column in
 // the suite font.

@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/number_text.h"
 #include "platform/profile.h"
+#include "platform/window_places.h"
 #include "stigmator_presets/frm_data.h"
 #include "stigmator_presets/preset_file.h"
 
@@ -30,10 +31,10 @@ namespace halvorn::stigmator_presets {
 namespace {
 
 // Design of the window: client area and place, in twips.
-constexpr int ClientWidth = 2730;
-constexpr int ClientHeight = 5190;
-constexpr int DesignLeft = 4410;
-constexpr int DesignTop = 4350;
+constexpr int ClientWidth = platform::places::Preset.width;
+constexpr int ClientHeight = platform::places::Preset.height;
+constexpr int DesignLeft = platform::places::Preset.left;
+constexpr int DesignTop = platform::places::Preset.top;
 
 // The first line of the table, and the distance between lines.
 constexpr int FirstLine = 1920;

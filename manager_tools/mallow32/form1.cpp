@@ -6,6 +6,7 @@
 #include "platform/form_builder.h"
 #include "platform/placement.h"
 #include "platform/profile.h"
+#include "platform/window_places.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -19,10 +20,10 @@ namespace halvorn::mallow32 {
 
 namespace {
 
-constexpr int DesignLeft = 6975;
-constexpr int DesignTop = 8895;
-constexpr int DesignWidth = 2325;
-constexpr int DesignHeight = 1800;
+constexpr int DesignLeft = platform::places::FineShift.left;
+constexpr int DesignTop = platform::places::FineShift.top;
+constexpr int DesignWidth = platform::places::FineShift.width;
+constexpr int DesignHeight = platform::places::FineShift.height;
 
 // The manager's requests and replies on WM_COLMGR_FINESHIFT.
 constexpr int32_t StartCalibration = 11;

@@ -7,6 +7,7 @@
 #include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
+#include "platform/window_places.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,8 +33,8 @@ constexpr uint32_t White = 0x00FFFFFF;
 
 // The client area below the menu bar: the design's controls with the margin
 // they have on the left.
-constexpr int ClientWidth = 5100;
-constexpr int ClientHeight = 8415;
+constexpr int ClientWidth = platform::places::SedgeImage.width;
+constexpr int ClientHeight = platform::places::SedgeImage.height;
 
 // Connection errors are not acted on: the window simply hears no events.
 class SilentBox final : public platform::MessageBox {
@@ -81,6 +82,13 @@ std::unique_ptr<QFileDialog> openFileDialog(const OpenFileRequest& request, QWid
                                                 qtFilter(request.filter));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setDefaultSuffix(request.defaultSuffix);
+    // Over the image window in the top-left corner, a place the launcher
+    // keeps clear, not centred on the narrow image window and out under it;
+    // above the suite's other topmost windows while the engineer chooses.
+    constexpr const platform::WindowPlace& place = platform::places::SedgeFileDialog;
+    platform::setTwipsSize(*dialog, place.width, place.height);
+    platform::makeTopmost(*dialog);
+    platform::placeInCorner(*dialog, platform::Corner::TopLeft);
     return dialog;
 }
 

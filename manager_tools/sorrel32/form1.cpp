@@ -4,6 +4,7 @@
 #include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
+#include "platform/window_places.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -14,8 +15,8 @@ namespace halvorn::sorrel32 {
 
 namespace {
 
-constexpr int DesignLeft = 2700;
-constexpr int DesignTop = 5715;
+constexpr int DesignLeft = platform::places::SorrelData.left;
+constexpr int DesignTop = platform::places::SorrelData.top;
 constexpr uint32_t Background = 0x00E0E0E0;
 constexpr uint32_t TableHeading = 0x00C0C000;
 

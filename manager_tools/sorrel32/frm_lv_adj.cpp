@@ -5,6 +5,7 @@
 #include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
+#include "platform/window_places.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,8 +22,8 @@ namespace halvorn::sorrel32 {
 
 namespace {
 
-constexpr int DesignLeft = 4200;
-constexpr int DesignTop = 2325;
+constexpr int DesignLeft = platform::places::SorrelAdjust.left;
+constexpr int DesignTop = platform::places::SorrelAdjust.top;
 
 constexpr uint32_t LightYellow = 0x00C0FFFF;
 constexpr uint32_t Blue = 0x00FF0000;

@@ -4,6 +4,7 @@
 #include "platform/placement.h"
 #include "platform/process_start.h"
 #include "platform/profile.h"
+#include "platform/window_places.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +12,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace halvorn::setup {
@@ -188,55 +191,90 @@ bool frmBorage::Form_Load() {
     if (!added)
         return loadFailed(QStringLiteral("Error"));
 
-    // One row of every button, as far as its room allows; the toolbar's height.
+    // The rows its place takes; the toolbar's height.
     resize(fullWidth(), heightFor(fullWidth()));
-    tlbAdjust->setGeometry(0, 0, width(), tlbAdjust->heightForWidth(width()));
-    placeAtTop();
+    fitToolbar();
+    placeClear();
     return true;
 }
 
-// The buttons shown, not the entries listed: a list of many entries but few
-// programs must not make a window wider than its room, out of reach. As many
-// whole buttons as the room takes, at least one, as far as the screen allows.
-int frmBorage::fullWidth() const {
-    const int button = tlbAdjust->buttonSize().width();
-    if (button <= 0)
-        return 0;
-    const int perRow = std::clamp(roomWidth() / button, 1, std::max(1, tlbAdjust->buttonCount()));
-    return std::min(button * perRow, screenRoom().width());
+QRect launcherPlace(const QRect& available, const QList<QRect>& taken, QSize button, int count,
+                    const QMargins& frame) {
+    const int across = frame.left() + frame.right();
+    const int down = frame.top() + frame.bottom();
+    const auto shape = [&](int perRow) {
+        const int rows = (count + perRow - 1) / perRow;
+        return QSize(perRow * button.width() + across, rows * button.height() + down);
+    };
+    // Never more buttons a row than the area is wide.
+    const int widest =
+        button.width() > 0
+            ? std::clamp((available.width() - across) / button.width(), 1, std::max(1, count))
+            : 1;
+    if (count > 0 && !button.isEmpty()) {
+        // The edges the window can stand against: the area's, and those of
+        // the windows on it.
+        QList<int> tops{available.top()};
+        QList<int> rights{available.right()};
+        for (const QRect& window : taken) {
+            tops.append(window.bottom() + 1);
+            rights.append(window.left() - 1);
+        }
+        std::sort(tops.begin(), tops.end());
+        std::sort(rights.begin(), rights.end(), std::greater<>());
+        const auto clear = [&](const QRect& place) {
+            return available.contains(place) &&
+                   std::none_of(taken.begin(), taken.end(),
+                                [&](const QRect& window) { return window.intersects(place); });
+        };
+        for (const int top : tops) {
+            std::optional<QRect> best;
+            for (int perRow = widest; perRow >= 1; --perRow) {
+                const QSize size = shape(perRow);
+                for (const int right : rights) {
+                    if (best && right <= best->right())
+                        break; // no further right than the one found with fewer rows
+                    const QRect place(right - size.width() + 1, top, size.width(), size.height());
+                    if (clear(place)) {
+                        best = place;
+                        break;
+                    }
+                }
+            }
+            if (best)
+                return *best;
+        }
+    }
+    const QSize size = shape(widest).boundedTo(available.size());
+    return {platform::topRightCorner(available, size), size};
 }
 
-namespace {
-
-// The suite's windows that place themselves in the top corners: sedge's image
-// window at the top left and bracken32's menu at the top right, their design
-// widths in twips. The launcher keeps clear of both, so that it covers
-// neither and none of its buttons lies under them.
-constexpr int TopLeftWindowWidth = 5220;
-constexpr int TopRightWindowWidth = 2955;
-
-} // namespace
-
-int frmBorage::cornerWindowWidth(int twips) const {
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    const qreal dpi = shown ? shown->logicalDotsPerInchX() : 96;
-    // Framed as this window is, by the same window manager.
-    return platform::twipsToPixels(twips, dpi) + frameGeometry().width() - width();
-}
-
-int frmBorage::roomWidth() const {
-    return screenRoom().width() - cornerWindowWidth(TopLeftWindowWidth) -
-           cornerWindowWidth(TopRightWindowWidth);
-}
-
-void frmBorage::placeAtTop() {
+QRect frmBorage::freePlace() const {
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!shown)
-        return;
+        return {};
     const QRect available = shown->availableGeometry();
-    const QPoint corner = platform::topRightCorner(available, frameGeometry().size());
-    move(std::max(available.left(), corner.x() - cornerWindowWidth(TopRightWindowWidth)),
-         corner.y());
+    // Before the window manager has framed it the frame counts as none, for
+    // the other windows too.
+    const QMargins frame = platform::frameMargins(*this);
+    return launcherPlace(available,
+                         platform::suiteWindowsOnScreen(available, shown->logicalDotsPerInchX(),
+                                                        shown->logicalDotsPerInchY(), frame),
+                         tlbAdjust->buttonSize(), tlbAdjust->buttonCount(), frame);
+}
+
+// The buttons shown, not the entries listed: a list of many entries but few
+// programs must not make a window wider than its room, out of reach.
+int frmBorage::fullWidth() const {
+    const QMargins frame = platform::frameMargins(*this);
+    return std::min(std::max(0, freePlace().width() - frame.left() - frame.right()),
+                    screenRoom().width());
+}
+
+void frmBorage::placeClear() {
+    const QRect place = freePlace();
+    if (!place.isNull())
+        move(place.topLeft());
 }
 
 int frmBorage::heightFor(int width) const {
@@ -254,9 +292,9 @@ QSize frmBorage::screenRoom() const {
 
 void frmBorage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    tlbAdjust->setGeometry(0, 0, width(), tlbAdjust->heightForWidth(width()));
     Form_Resize();
     fitOnceFramed();
+    fitToolbar();
 }
 
 void frmBorage::moveEvent(QMoveEvent* event) {
@@ -272,13 +310,13 @@ void frmBorage::showEvent(QShowEvent* event) {
 void frmBorage::fitOnceFramed() {
     // The window system's frame is known only once the window is shown (at
     // the show, or when its arrival moves or sizes the window): the window is
-    // then fitted and placed again, frame included, so that it stays between
-    // the corner windows and on the screen.
+    // then fitted and placed again, frame included, so that it stays clear
+    // of the suite's windows and on the screen.
     if (placedWithFrame_ || !isVisible() || frameGeometry().size() == size())
         return;
     placedWithFrame_ = true;
     Form_Resize();
-    placeAtTop();
+    placeClear();
 }
 
 void frmBorage::Form_Resize() {
@@ -294,6 +332,13 @@ void frmBorage::Form_Resize() {
         resize(width(), h);
     if (h < height())
         resize(width(), h);
+    fitToolbar();
+}
+
+void frmBorage::fitToolbar() {
+    // A size set while the window handles a resize may come without an
+    // event of its own: the toolbar follows the size the window has now.
+    tlbAdjust->setGeometry(0, 0, width(), tlbAdjust->heightForWidth(width()));
 }
 
 void frmBorage::tlbAdjust_ButtonClick(QToolButton* Button) {

@@ -8,7 +8,9 @@
 
 #include <QLabel>
 #include <QList>
+#include <QMargins>
 #include <QPixmap>
+#include <QRect>
 #include <QToolButton>
 #include <QWidget>
 #include <cstdint>
@@ -48,6 +50,15 @@ private:
     std::vector<QToolButton*> buttons_;
 };
 
+// The launcher's place, frame included, on the screen's available area
+// beside the windows `taken` there: the topmost place where it covers none of
+// them and stands on the area, there as far right as it goes, with its
+// `count` buttons of `button` size in as few rows as fit. `frame` is what the
+// window manager puts round it. Where no place is free: the area's top-right
+// corner, in rows as wide as the area.
+QRect launcherPlace(const QRect& available, const QList<QRect>& taken, QSize button, int count,
+                    const QMargins& frame);
+
 class frmBorage : public QWidget {
     Q_OBJECT
 public:
@@ -83,19 +94,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Width of one row of every button, and height of the window with the
-    // toolbar at `width`, both within the screen.
+    // Width of the rows of buttons at the window's place, and height of the
+    // window with the toolbar at `width`, both within the screen.
     int fullWidth() const;
     int heightFor(int width) const;
     // The most the window's inside may take of its screen's available area.
     QSize screenRoom() const;
-    // The width the inside may take between the windows of the top corners.
-    int roomWidth() const;
-    // A corner window's outer width in pixels, from its design width.
-    int cornerWindowWidth(int twips) const;
-    // At the top of the screen, its right edge against the top-right window's
-    // place.
-    void placeAtTop();
+    // Its place, frame included, clear of the places of the suite's windows.
+    QRect freePlace() const;
+    // Moves the window to its place.
+    void placeClear();
+    // The toolbar as wide as the window, as high as its rows.
+    void fitToolbar();
     // Fits and places the window again, once, when its frame first becomes
     // known.
     void fitOnceFramed();

@@ -1,6 +1,7 @@
 // borage: buttons from borage.ini, the window's size and corner, and the
 // start of a clicked button's program.
 #include "platform/placement.h"
+#include "platform/window_places.h"
 #include "setup/borage/frm_borage.h"
 #include "tests/support/window_fixture.h"
 
@@ -22,8 +23,10 @@ private slots:
     void load();
     void listThatIsNoFile();
     void pictures();
-    void placedBetweenTheCornerWindows_data();
-    void placedBetweenTheCornerWindows();
+    void place_data();
+    void place();
+    void placedClearOfTheSuitesWindows_data();
+    void placedClearOfTheSuitesWindows();
     void manyButtonsStayOnScreen();
     void resize_data();
     void resize();
@@ -201,17 +204,68 @@ void TestBorage::pictures() {
     QCOMPARE(launcher.form->iltAdjust.size(), 3);
 }
 
-// At the top of the screen between the places of the windows of the top
-// corners (sedge's image window 5220 twips wide at the left, bracken32's menu
-// 2955 at the right), framed as the launcher is: a list as long as the
-// suite's wraps into rows there, every button inside the window.
-void TestBorage::placedBetweenTheCornerWindows_data() {
+Q_DECLARE_METATYPE(QList<QRect>)
+
+// The place, frame included, for the buttons beside windows on the screen:
+// the topmost free place, as far right as it goes, in as few rows as fit.
+void TestBorage::place_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QList<QRect>>("taken");
+    QTest::addColumn<QSize>("button");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("place");
+
+    // openbox's frame on a 1280x1024 screen at 96 DPI, the suite's 24
+    // programs: three a row between sorrel32's window (to 594) and
+    // bracken32's menu (from 1089), over no window of the suite.
+    const QRect screen(0, 0, 1280, 1024);
+    const QMargins openbox(1, 24, 1, 1);
+    QTest::newRow("the suite's windows, 24 buttons")
+        << screen << platform::suiteWindowsOnScreen(screen, 96, 96, openbox) << QSize(159, 23) << 24
+        << openbox << QRect(610, 0, 3 * 159 + 2, 8 * 23 + 25);
+    QTest::newRow("the suite's windows, one button")
+        << screen << platform::suiteWindowsOnScreen(screen, 96, 96, openbox) << QSize(159, 23) << 1
+        << openbox << QRect(1089 - 161, 0, 161, 48);
+    QTest::newRow("no window: the top-right corner, one row")
+        << QRect(0, 0, 1000, 800) << QList<QRect>{} << QSize(100, 20) << 4 << QMargins()
+        << QRect(600, 0, 400, 20);
+    QTest::newRow("an area that does not start at 0")
+        << QRect(10, 30, 1000, 800) << QList<QRect>{} << QSize(100, 20) << 4 << QMargins()
+        << QRect(610, 30, 400, 20);
+    QTest::newRow("a window across the top: below it")
+        << QRect(0, 0, 1000, 800) << QList<QRect>{{0, 0, 1000, 100}} << QSize(100, 20) << 4
+        << QMargins() << QRect(600, 100, 400, 20);
+    QTest::newRow("against a window in the top-right corner")
+        << QRect(0, 0, 1000, 800) << QList<QRect>{{900, 0, 100, 30}} << QSize(100, 20) << 4
+        << QMargins() << QRect(500, 0, 400, 20);
+    QTest::newRow("wrapped where one row does not fit")
+        << QRect(0, 0, 1000, 800) << QList<QRect>{{900, 0, 100, 30}, {0, 0, 550, 800}}
+        << QSize(100, 20) << 4 << QMargins() << QRect(600, 0, 300, 40);
+    QTest::newRow("no free place: the top-right corner, rows as wide as the area")
+        << QRect(0, 0, 402, 300) << QList<QRect>{{0, 0, 402, 300}} << QSize(100, 20) << 9
+        << QMargins(1, 24, 1, 1) << QRect(0, 0, 402, 3 * 20 + 25);
+}
+
+void TestBorage::place() {
+    QFETCH(QRect, available);
+    QFETCH(QList<QRect>, taken);
+    QFETCH(QSize, button);
+    QFETCH(int, count);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, place);
+    QCOMPARE(launcherPlace(available, taken, button, count, frame), place);
+}
+
+// Shown, the window stands at that place among the suite's windows on its
+// screen, every button inside it.
+void TestBorage::placedClearOfTheSuitesWindows_data() {
     QTest::addColumn<int>("count");
     QTest::newRow("one program") << 1;
     QTest::newRow("the suite's 24") << 24;
 }
 
-void TestBorage::placedBetweenTheCornerWindows() {
+void TestBorage::placedClearOfTheSuitesWindows() {
     QFETCH(int, count);
     QByteArray list = "[System]\r\nCount=" + QByteArray::number(count) + "\r\n[List]\r\n";
     for (int i = 1; i <= count; ++i)
@@ -221,23 +275,19 @@ void TestBorage::placedBetweenTheCornerWindows() {
     QVERIFY(launcher.form->Form_Load());
     launcher.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(launcher.form.get()));
-    const QRect screen = launcher.form->screen()->availableGeometry();
-    const qreal dpi = launcher.form->screen()->logicalDotsPerInchX();
-    const int frame = launcher.form->frameGeometry().width() - launcher.form->width();
-    const int left = screen.left() + platform::twipsToPixels(5220, dpi) + frame;
-    const int right = screen.right() - platform::twipsToPixels(2955, dpi) - frame;
-    const auto inPlace = [&] {
-        const QRect f = launcher.form->frameGeometry();
-        return f.top() == screen.top() && f.right() == right && f.left() >= left;
+    const QScreen* screen = launcher.form->screen();
+    const QRect available = screen->availableGeometry();
+    const auto wanted = [&] {
+        const QMargins frame = platform::frameMargins(*launcher.form);
+        return launcherPlace(available,
+                             platform::suiteWindowsOnScreen(available,
+                                                            screen->logicalDotsPerInchX(),
+                                                            screen->logicalDotsPerInchY(), frame),
+                             launcher.form->tlbAdjust->buttonSize(), count, frame);
     };
-    (void)QTest::qWaitFor(inPlace, test::WaitTimeout);
-    QVERIFY2(inPlace(), qPrintable(QStringLiteral("frame %1,%2 %3x%4, wanted within %5..%6")
-                                       .arg(launcher.form->frameGeometry().x())
-                                       .arg(launcher.form->frameGeometry().y())
-                                       .arg(launcher.form->frameGeometry().width())
-                                       .arg(launcher.form->frameGeometry().height())
-                                       .arg(left)
-                                       .arg(right)));
+    (void)QTest::qWaitFor([&] { return launcher.form->frameGeometry() == wanted(); },
+                          test::WaitTimeout);
+    QCOMPARE(launcher.form->frameGeometry(), wanted());
     const QRect inside = launcher.form->rect();
     for (int i = 1; i <= count; ++i) {
         const QToolButton* b = launcher.form->tlbAdjust->button(i);

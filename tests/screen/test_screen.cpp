@@ -32,10 +32,14 @@ using halvorn::test::UiDriverClient;
 
 namespace {
 
-enum class Place { Anywhere, TopLeft, TopRight, BottomRight };
+// Anywhere: where the window manager puts it; AtDesign: where its design
+// puts it, somewhere on the screen.
+enum class Place { Anywhere, AtDesign, TopLeft, TopRight, BottomRight };
 
 const char* placeName(Place place) {
     switch (place) {
+    case Place::AtDesign:
+        return "at its design's place";
     case Place::TopLeft:
         return "top left";
     case Place::TopRight:
@@ -136,6 +140,7 @@ bool inPlace(const QRect& frame, Place place) {
     case Place::BottomRight:
         return frame.bottomRight() == screen.bottomRight();
     case Place::Anywhere:
+    case Place::AtDesign:
         break;
     }
     return true;
@@ -183,6 +188,14 @@ QList<ShownWindow> settledWindows(qint64 pid, Place place,
     return seen;
 }
 
+// The windows seen standing where the suite places them (every place but
+// Anywhere), each with the name it was checked under: the places the
+// launcher keeps clear.
+QList<std::pair<QString, ShownWindow>>& windowsAtTheirPlaces() {
+    static QList<std::pair<QString, ShownWindow>> windows;
+    return windows;
+}
+
 // The windows checked, each with its frame: in place, and a screenshot.
 void checkWindows(const QString& name, const QList<ShownWindow>& windows, Place place) {
     QVERIFY2(!windows.isEmpty(), qPrintable(name + QStringLiteral(" shows no window")));
@@ -205,6 +218,8 @@ void checkWindows(const QString& name, const QList<ShownWindow>& windows, Place 
                                    .arg(file);
         qInfo().noquote() << report;
         QVERIFY2(inPlace(window.frame, place), qPrintable(report));
+        if (place != Place::Anywhere)
+            windowsAtTheirPlaces().append({name, window});
     }
 }
 
@@ -227,6 +242,10 @@ public:
               FromApplication});
     }
     void minimize(const QString& window) { send(window, "WM_CHANGE_STATE", {IconicState}); }
+    // As the window's close button asks.
+    void close(const QString& window) {
+        send(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, FromApplication});
+    }
     // A state that changes nothing the test looks at (the window is left
     // out of pagers, or no longer): once the window manager shows it, it has
     // dealt with every request sent before.
@@ -408,14 +427,14 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<Place>("place");
         QTest::newRow("larkspur") << "larkspur" << Place::BottomRight;
-        QTest::newRow("thistle32") << "thistle32" << Place::Anywhere;
-        QTest::newRow("fescue32") << "fescue32" << Place::Anywhere;
+        QTest::newRow("thistle32") << "thistle32" << Place::AtDesign;
+        QTest::newRow("fescue32") << "fescue32" << Place::AtDesign;
         for (const char* program :
              {"madder32", "teasel32", "vetch32", "burdock32", "chicory32", "comfrey32"})
             QTest::newRow(program) << QString::fromLatin1(program) << Place::BottomRight;
         QTest::newRow("sainfoin32") << "sainfoin32" << Place::BottomRight;
-        QTest::newRow("mallow32") << "mallow32" << Place::Anywhere;
-        QTest::newRow("sorrel32") << "sorrel32" << Place::Anywhere;
+        QTest::newRow("mallow32") << "mallow32" << Place::AtDesign;
+        QTest::newRow("sorrel32") << "sorrel32" << Place::AtDesign;
         QTest::newRow("harrow") << "harrow" << Place::Anywhere;
         QTest::newRow("option") << "option" << Place::Anywhere;
         QTest::newRow("linden") << "linden" << Place::Anywhere;
@@ -434,6 +453,56 @@ private slots:
         QVERIFY2(client.start(), qPrintable(client.errorString()));
         checkWindows(program, settledWindows(client.process().processId(), place, anyWindow),
                      place);
+    }
+
+    // Windows a program opens from its own, or shows in another of its modes:
+    // `item` (a menu item or button; none for the program's first window) is
+    // triggered in the program's first window, which stands at `first`. The
+    // windows checked are those it opens, or the first window itself again.
+    void openedWindows_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<Place>("first");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("opensWindow");
+        QTest::addColumn<Place>("place");
+        QTest::newRow("larkspur4_32")
+            << "larkspur4_32" << Place::BottomRight << QString() << false << Place::BottomRight;
+        // Step 7 has the calculator.
+        QTest::newRow("larkspur4_32-step7")
+            << "larkspur4_32" << Place::BottomRight << "STEP7" << false << Place::BottomRight;
+        QTest::newRow("larkspur4_32-data")
+            << "larkspur4_32" << Place::BottomRight << "DATA" << true << Place::Anywhere;
+        QTest::newRow("thistle32-data")
+            << "thistle32" << Place::AtDesign << "mnuToolData" << true << Place::AtDesign;
+        QTest::newRow("fescue32-data")
+            << "fescue32" << Place::AtDesign << "mnuToolData" << true << Place::AtDesign;
+        QTest::newRow("sorrel32-data")
+            << "sorrel32" << Place::AtDesign << "Data" << true << Place::AtDesign;
+    }
+    void openedWindows() {
+        QFETCH(QString, program);
+        QFETCH(Place, first);
+        QFETCH(QString, item);
+        QFETCH(bool, opensWindow);
+        QFETCH(Place, place);
+        UiDriverClient client(program);
+        client.process().setWorkingDirectory(launcherDir_.path());
+        QVERIFY2(client.start(), qPrintable(client.errorString()));
+        const qint64 pid = client.process().processId();
+        const QList<ShownWindow> main = settledWindows(pid, first, anyWindow);
+        QCOMPARE(main.size(), 1);
+        if (!item.isEmpty())
+            QVERIFY(client.trigger(item));
+        if (!opensWindow) {
+            // Shown in its new mode once it has drawn it.
+            QTest::qWait(500);
+            checkWindows(QString::fromLatin1(QTest::currentDataTag()), main, place);
+            return;
+        }
+        const QList<ShownWindow> opened = settledWindows(
+            pid, place, [&](const ShownWindow& w) { return w.id != main.first().id; });
+        checkWindows(QString::fromLatin1(QTest::currentDataTag()), opened, place);
+        QCOMPARE(opened.size(), 1);
     }
 
     // No maximise button in the design: a maximise request leaves the window
@@ -596,8 +665,8 @@ private slots:
 
         QVERIFY(sedge.trigger(QStringLiteral("mnuS_Video")));
         const QList<ShownWindow> video = settledWindows(
-            pid, Place::Anywhere, [&](const ShownWindow& w) { return w.id != image.first().id; });
-        checkWindows(QStringLiteral("sedge-video"), video, Place::Anywhere);
+            pid, Place::AtDesign, [&](const ShownWindow& w) { return w.id != image.first().id; });
+        checkWindows(QStringLiteral("sedge-video"), video, Place::AtDesign);
         QCOMPARE(video.size(), 1);
         // Minimised, it goes with the image window it belongs to, as a
         // window manager minimises a window's dialogs with it.
@@ -607,24 +676,49 @@ private slots:
         QVERIFY(sedge.process().waitForFinished(UiDriverClient::Timeout));
     }
 
-    // The launcher with run.sh's list, beside sedge's image window at the top
-    // left and bracken32's menu at the top right: it covers neither, neither
-    // covers it, and every button is shown. One screenshot of the screen.
-    void launcherBesideTheCornerWindows() {
+    // The launcher with run.sh's list among the windows the engineer works
+    // with at the same time: sedge's image window, its video settings and
+    // its File > Open dialog, sorrel32's window and bracken32's menu. It
+    // covers none of them, nor any window seen at its place before, and
+    // every button is shown. One screenshot of the screen.
+    void launcherClearOfTheSuitesWindows() {
+        QList<std::pair<QString, ShownWindow>> others = windowsAtTheirPlaces();
+        const auto titled = [](const char* title) {
+            return [title](const ShownWindow& w) { return w.title == QLatin1String(title); };
+        };
+        const auto one = [&](const QString& name, const QList<ShownWindow>& windows) {
+            if (windows.size() != 1)
+                return false;
+            others.append({name, windows.first()});
+            return true;
+        };
         UiDriverClient sedge(QStringLiteral("sedge"));
         QVERIFY2(sedge.start(), qPrintable(sedge.errorString()));
-        const auto imageWindow = [](const ShownWindow& w) { return w.title == "Image Adjust"; };
-        const QList<ShownWindow> image =
-            settledWindows(sedge.process().processId(), Place::TopLeft, imageWindow);
-        QCOMPARE(image.size(), 1);
+        const qint64 sedgePid = sedge.process().processId();
+        QVERIFY(one(QStringLiteral("sedge-image"),
+                    settledWindows(sedgePid, Place::TopLeft, titled("Image Adjust"))));
+        QVERIFY(sedge.trigger(QStringLiteral("mnuS_Video")));
+        QVERIFY(one(QStringLiteral("sedge-video"),
+                    settledWindows(sedgePid, Place::AtDesign, titled("Video Adjustments"))));
+        // The file dialog is modal: the driver answers the command only once
+        // it closes.
+        (void)sedge.command(QStringLiteral("trigger mnuF_Open"), 0);
+        const QList<ShownWindow> file =
+            settledWindows(sedgePid, Place::TopLeft, titled("Open Image File"));
+        checkWindows(QStringLiteral("sedge-file"), file, Place::TopLeft);
+        QVERIFY(one(QStringLiteral("sedge-file"), file));
+
+        UiDriverClient sorrel(QStringLiteral("sorrel32"));
+        QVERIFY2(sorrel.start(), qPrintable(sorrel.errorString()));
+        QVERIFY(one(QStringLiteral("sorrel32"),
+                    settledWindows(sorrel.process().processId(), Place::AtDesign, anyWindow)));
 
         if (!bracken_ || bracken_->process().state() != QProcess::Running) {
             bracken_ = std::make_unique<UiDriverClient>(QStringLiteral("bracken32"));
             QVERIFY2(bracken_->start(), qPrintable(bracken_->errorString()));
         }
-        const QList<ShownWindow> menu =
-            settledWindows(bracken_->process().processId(), Place::TopRight, anyWindow);
-        QCOMPARE(menu.size(), 1);
+        QVERIFY(one(QStringLiteral("bracken32"),
+                    settledWindows(bracken_->process().processId(), Place::TopRight, anyWindow)));
 
         UiDriverClient borage(QStringLiteral("borage"));
         borage.process().setWorkingDirectory(launcherDir_.path());
@@ -636,12 +730,15 @@ private slots:
 
         const QDir shots(QStringLiteral(SCREENSHOT_DIR));
         QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
-            shots.filePath(QStringLiteral("launcher-with-corner-windows.png"))));
-        const QRect frame = launcher.first().frame;
-        QVERIFY2(!frame.intersects(image.first().frame),
-                 qPrintable(describe(launcher.first()) + " over " + describe(image.first())));
-        QVERIFY2(!frame.intersects(menu.first().frame),
-                 qPrintable(describe(launcher.first()) + " under " + describe(menu.first())));
+            shots.filePath(QStringLiteral("launcher-with-the-suites-windows.png"))));
+        QStringList covered;
+        for (const auto& [name, window] : others)
+            if (launcher.first().frame.intersects(window.frame))
+                covered << name + QStringLiteral(": ") + describe(window);
+        covered.removeDuplicates(); // the same window at the same place, seen twice
+        QVERIFY2(covered.isEmpty(),
+                 qPrintable(describe(launcher.first()) + QStringLiteral(" over ") +
+                            covered.join(QStringLiteral("; "))));
         QSettings list(QDir(launcherDir_.path()).filePath(QStringLiteral("borage.ini")),
                        QSettings::IniFormat);
         const int count = list.value(QStringLiteral("System/Count")).toInt();
@@ -649,6 +746,14 @@ private slots:
         for (int i = 1; i <= count; ++i)
             QCOMPARE(borage.isVisible(QStringLiteral("Button%1").arg(i)), true);
 
+        // The file dialog closed as its close button does, then the program.
+        WindowManagerRequests requests;
+        QVERIFY(requests.valid());
+        requests.close(file.first().id);
+        QVERIFY(
+            waitPolling([&] { return windowsOf(sedgePid).size() == 2; }, UiDriverClient::Timeout));
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+            shots.filePath(QStringLiteral("launcher-with-sedges-video-settings.png"))));
         QVERIFY(sedge.close(QStringLiteral("frmImage")));
         QVERIFY(sedge.process().waitForFinished(UiDriverClient::Timeout));
     }

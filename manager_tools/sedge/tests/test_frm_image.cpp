@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -375,7 +376,8 @@ private slots:
 
     // The dialog for the folder read from colmgr.ini: a folder of this
     // system as it is; anything else opens the home folder. The name box
-    // starts empty, and the dialog stands over the image window.
+    // starts empty, and the dialog stands over the image window, in the
+    // top-left corner of the screen and above the suite's topmost windows.
     void openFileDialog_data() {
         QTest::addColumn<QString>("initDir"); // "<dir>": the test's folder
         QTest::addColumn<bool>("opensThere");
@@ -408,6 +410,8 @@ private slots:
         QCOMPARE(name->text(), QString());
         QCOMPARE(dialog->parentWidget(), f.form.get());
         QVERIFY(dialog->isWindow());
+        QCOMPARE(dialog->pos(), dialog->screen()->availableGeometry().topLeft());
+        QVERIFY(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
     }
 
     void design() {

@@ -3,6 +3,7 @@
 // leaves a stale lock behind. Plain C++, no Qt.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <sys/types.h>
 
@@ -10,11 +11,21 @@ namespace halvorn::platform {
 
 class FileLock {
 public:
+    // Wait: for at most MaxWait, then give up as busy. Anyone who can open the
+    // lock file can hold it for as long as they like (another user through a
+    // shared folder, our own program stopped in a debugger), and the caller is
+    // often a program's only thread: it must go on answering. Try: not at all.
     enum class Mode { Wait, Try };
+
+    // Far longer than any of our writes holds a lock, short enough that an
+    // action stays short.
+    static constexpr std::chrono::milliseconds MaxWait{1000};
 
     // Creates the lock file when missing (with the given permissions, less the
     // umask), close-on-exec, so that programs started by the holder do not
-    // inherit the lock.
+    // inherit the lock. A lock file that we may read but not write (one that
+    // another user made in a shared folder) is taken all the same: the lock
+    // needs no write access.
     explicit FileLock(const std::filesystem::path& path, Mode mode = Mode::Wait,
                       mode_t permissions = 0600);
     ~FileLock();
@@ -22,7 +33,7 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     bool held() const { return fd_ >= 0; }
-    // Try mode: another holder has it.
+    // Another holder has it (Wait mode: still, at the end of the wait).
     bool busy() const { return busy_; }
     // The errno of the failure when the lock is neither held nor busy.
     int error() const { return error_; }

@@ -454,13 +454,13 @@ bool Profile::writeStrings(const QString& file, const std::vector<ProfileWrite>&
 
     const fs::path given = addressed(file);
     const fs::path folder = folderOf(given);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec)
+    if (createFolder(folder))
         return false;
 
     // Serialises the writers of one file, whatever case they spell its name in,
-    // and whether they reach it through a link or not.
+    // and whether they reach it through a link or not. The wait for it is
+    // bounded: whoever holds it, for however long, costs a write at most
+    // FileLock::MaxWait, and the write then fails.
     const auto lockedFile = throughLinks(matchCase(given), writer_);
     if (!lockedFile)
         return false;

@@ -264,6 +264,10 @@ WindowHandle WindowRegistry::registerWindow(MessageWindow::Impl& window) {
     }
     // Serialises handle registration across processes, so that two programs
     // never both take a stale handle (one removing the other's fresh socket).
+    // Waited for a bounded time only: a program stopped while it registers
+    // (in a debugger, say) must not keep every other window from starting.
+    // Going on without it, as when it cannot be had at all, risks only that
+    // rare race.
     const FileLock lock(dir / "wm.lock");
     WindowHandle start = nextCandidate;
     nextCandidate = 0;

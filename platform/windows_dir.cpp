@@ -29,11 +29,26 @@ std::filesystem::path windowsDirectory() {
     return homeDirectory() / ".config" / "halvorn";
 }
 
+std::error_code createFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (const char* dir = std::getenv("HALVORN_WINDIR"); !dir || !*dir) {
+        const auto own = windowsDirectory().lexically_normal();
+        const auto inside = folder.lexically_normal().lexically_relative(own);
+        if (!inside.empty() && *inside.begin() != "..") {
+            std::filesystem::create_directories(own.parent_path(), ec);
+            if (ec)
+                return ec;
+            if (::mkdir(own.c_str(), 0700) != 0 && errno != EEXIST)
+                return {errno, std::generic_category()};
+        }
+    }
+    std::filesystem::create_directories(folder, ec);
+    return ec;
+}
+
 std::filesystem::path runtimeDirectory() {
     const auto dir = windowsDirectory() / ".run";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec)
+    if (const std::error_code ec = createFolder(dir))
         throw std::runtime_error("cannot create " + dir.string() + ": " + ec.message());
     // The sockets in here accept instrument commands: only the owner may reach them.
     struct stat st {};

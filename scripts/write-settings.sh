@@ -64,6 +64,11 @@ if [ ! -e "$list" ] || head -n 1 "$list" | grep -qxF "$marker"; then
 fi
 
 windir="${HALVORN_WINDIR:-$HOME/.config/halvorn}"
+# The default folder is one engineer's: made private, as the programs make it.
+if [ -z "${HALVORN_WINDIR:-}" ] && [ ! -e "$windir" ]; then
+    mkdir -p "$(dirname "$windir")"
+    mkdir -m 700 "$windir"
+fi
 mkdir -p "$windir"
 # Whether the Windows directory holds the file, its name in any case.
 has() {

@@ -23,9 +23,12 @@
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <memory>
 #include <set>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace halvorn;
 using instrument::StandIn;
@@ -891,6 +894,45 @@ private slots:
 
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), contents);
+    }
+
+    // Someone holding the lock of adjust.ini (any user who can read the lock
+    // file can, through a read-only descriptor) costs a store a bounded wait
+    // and its success, nothing more: Preset answers 0 and stores nothing, the
+    // manager goes on answering library calls and test commands while the
+    // lock is held, and stores again once it is free.
+    void heldAdjustIniLockFailsTheStoreOnly() {
+        platform::Profile profile;
+        QVERIFY(profile.writeString("adjust.ini", "TEST", "KEY", "1"));
+        QFile file(scratch_.filePath("adjust.ini"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray contents = file.readAll();
+        file.close();
+        const int lock = ::open(profile.lockPath("adjust.ini").c_str(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(lock >= 0);
+        auto release = qScopeGuard([&] { ::close(lock); });
+        QCOMPARE(::flock(lock, LOCK_EX), 0);
+
+        QCOMPARE(num(call("sem_SetLarkspurAdj", {1})), 1.0);
+        QCOMPARE(num(call("sem_SetLarkspurAdjMode", {2})), 1.0);
+        QCOMPARE(num(call("sem_SetMagAbs", {5000})), 1.0);
+        QCOMPARE(num(call("sem_SetScanSpeedEx", {3})), 1.0);
+        const double stored = num(call("sem_GetScanHorGain", {2, 3}));
+        const double changed = stored == 700.0 ? 701.0 : 700.0;
+        QCOMPARE(num(call("sem_SetScanHorGainAbs", {changed})), 1.0);
+        QCOMPARE(num(call("sem_PresetLarkspurAdjData", {0})), 0.0);
+        QCOMPARE(standIn_->command("ping"), QStringLiteral("ok"));
+        QCOMPARE(lib_.sem_CheckInit(), std::optional<int16_t>(2));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), contents);
+        file.close();
+
+        release.dismiss();
+        ::close(lock);
+        QCOMPARE(num(call("sem_PresetLarkspurAdjData", {0})), 1.0);
+        QCOMPARE(profile.readString("adjust.ini", "PHOTO1", "HORGAIN100", "missing"),
+                 QString::number(changed));
+        QCOMPARE(num(call("sem_SetLarkspurAdj", {0})), 1.0);
     }
 
     void bitmapHandles() {

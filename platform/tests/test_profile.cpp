@@ -1,16 +1,22 @@
+#include "platform/file_lock.h"
 #include "platform/profile.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <csignal>
+#include <future>
 #include <memory>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+using halvorn::platform::FileLock;
 using halvorn::platform::MaxProfileBytes;
 using halvorn::platform::Profile;
 using halvorn::platform::ProfileReader;
@@ -116,9 +122,43 @@ void sparse(const QString& path, const QByteArray& head, qint64 size) {
     QCOMPARE(::truncate(QFile::encodeName(path).constData(), size), 0);
 }
 
+enum class Holder { ReadWrite, ReadOnly, StoppedWriter, Brief };
+
+// Whether the process is stopped (SIGSTOP has taken effect).
+bool stopped(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end >= 0 && line.mid(end + 2, 1) == "T";
+}
+
+// Stops a writer that writes for ever at a moment it holds the lock.
+bool stopWhileHolding(QProcess& writer, const std::filesystem::path& lock) {
+    if (!writer.waitForReadyRead(30000)) // its first write is done
+        return false;
+    const auto pid = pid_t(writer.processId());
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        ::kill(pid, SIGSTOP);
+        const QDeadlineTimer deadline(30000);
+        while (!stopped(pid)) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::usleep(200);
+        }
+        if (FileLock(lock, FileLock::Mode::Try).busy())
+            return true;
+        ::kill(pid, SIGCONT);
+        QThread::usleep(QRandomGenerator::global()->bounded(2000));
+    }
+    return false;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FileKind)
+Q_DECLARE_METATYPE(Holder)
 Q_DECLARE_METATYPE(Writes)
 Q_DECLARE_METATYPE(std::vector<uid_t>)
 
@@ -448,6 +488,161 @@ private slots:
         QVERIFY(!profile.writeString("adjust.ini", "A", "K", "2"));
         QVERIFY(!QFileInfo::exists(dir.filePath("elsewhere")));
         QCOMPARE(profile.readString("adjust.ini", "A", "K", "dflt"), "1");
+    }
+
+    // Whoever holds a file's lock, and for however long, a write waits for
+    // it a bounded time and then fails, leaving the file as it was; the
+    // holder may be any user who can open the lock file, even read-only, or
+    // our own program stopped in the middle of its write. A holder that lets
+    // go within the wait is waited for.
+    void heldLockBoundsTheWrite_data() {
+        QTest::addColumn<Holder>("holder");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("read-write descriptor") << Holder::ReadWrite << false;
+        QTest::newRow("read-only descriptor") << Holder::ReadOnly << false;
+        QTest::newRow("stopped writer") << Holder::StoppedWriter << false;
+        QTest::newRow("lets go within the wait") << Holder::Brief << true;
+    }
+    void heldLockBoundsTheWrite() {
+        QFETCH(Holder, holder);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("adjust.ini");
+        put(file, "[A]\r\nK=1\r\n");
+        Profile profile = in(dir.path());
+        QVERIFY(profile.writeString("adjust.ini", "A", "K", "1")); // makes the lock file
+        const QString lock = QFile::decodeName(profile.lockPath("adjust.ini").c_str());
+
+        QProcess p;
+        const auto release = qScopeGuard([&] {
+            p.kill();
+            p.waitForFinished(30000);
+        });
+        if (holder == Holder::StoppedWriter) {
+            p.start(PROFILE_WRITER, {"flip", file, "VIDEO", "V", "200000"});
+            QVERIFY(p.waitForStarted(30000));
+            QVERIFY(stopWhileHolding(p, profile.lockPath("adjust.ini")));
+        } else {
+            p.start(PROFILE_WRITER, {"hold", lock, holder == Holder::ReadOnly ? "ro" : "rw",
+                                     holder == Holder::Brief ? "300" : "0"});
+            QVERIFY(p.waitForReadyRead(30000));
+            QCOMPARE(p.readLine(), "held\n");
+        }
+        const QByteArray before = get(file);
+
+        // In a thread of its own: a write that waits for ever fails the test
+        // rather than hanging it.
+        auto write = std::async(std::launch::async,
+                                [&] { return profile.writeString("adjust.ini", "A", "K", "2"); });
+        const auto bound = FileLock::MaxWait + std::chrono::seconds(5);
+        const bool returned = write.wait_for(bound) == std::future_status::ready;
+        if (!returned) {
+            p.kill(); // lets go of the lock, so that the write can end
+            QVERIFY(p.waitForFinished(30000));
+        }
+        const bool ok = write.get();
+        QVERIFY2(returned, "the write waited for the holder");
+        QCOMPARE(ok, written);
+        if (written)
+            QCOMPARE(get(file), "[A]\r\nK=2\r\n");
+        else
+            QCOMPARE(get(file), before);
+    }
+
+    // A lock file that we may read but not write (in a shared folder, one
+    // that another engineer's program made) still serialises our writes; a
+    // named pipe in its place does not hold the write up.
+    void lockFileWeMayOnlyReadIsTaken_data() {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("file") << false;
+        QTest::newRow("named pipe") << true;
+    }
+    void lockFileWeMayOnlyReadIsTaken() {
+        QFETCH(bool, pipe);
+        if (geteuid() == 0)
+            QSKIP("root opens any file for writing");
+        QTemporaryDir dir;
+        put(dir.filePath("adjust.ini"), "[A]\r\nK=1\r\n");
+        Profile profile = in(dir.path());
+        const QString lock = QFile::decodeName(profile.lockPath("adjust.ini").c_str());
+        if (pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        else
+            put(lock, {});
+        QVERIFY(
+            QFile::setPermissions(lock, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        auto write = std::async(std::launch::async,
+                                [&] { return profile.writeString("adjust.ini", "A", "K", "2"); });
+        if (write.wait_for(FileLock::MaxWait + std::chrono::seconds(5)) !=
+            std::future_status::ready) {
+            // A writer lets the open go on.
+            QVERIFY(QFile::setPermissions(lock, QFile::ReadOwner | QFile::WriteOwner));
+            QFile unblock(lock);
+            QVERIFY(unblock.open(QIODevice::WriteOnly));
+            write.wait();
+            QFAIL("the write waited for the pipe");
+        }
+        QVERIFY(write.get());
+        QCOMPARE(get(dir.filePath("adjust.ini")), "[A]\r\nK=2\r\n");
+        if (pipe)
+            return;
+
+        QProcess holder;
+        holder.start(PROFILE_WRITER, {"hold", lock, "ro", "0"});
+        QVERIFY(holder.waitForReadyRead(30000));
+        QVERIFY(!profile.writeString("adjust.ini", "A", "K", "3"));
+        holder.kill();
+        QVERIFY(holder.waitForFinished(30000));
+        QCOMPARE(get(dir.filePath("adjust.ini")), "[A]\r\nK=2\r\n");
+    }
+
+    // The default Windows directory, made by the suite for one engineer, is
+    // theirs alone; one that exists, and one the engineer chose, keep the
+    // rights they have or would have.
+    void defaultWindowsDirectoryIsPrivate_data() {
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<bool>("existed");
+        QTest::addColumn<bool>("byWrite"); // else made for the sockets
+        QTest::addColumn<int>("mode");
+        QTest::newRow("default, made by a write") << false << false << true << 0700;
+        QTest::newRow("default, made for the sockets") << false << false << false << 0700;
+        QTest::newRow("default that exists") << false << true << true << 0755;
+        QTest::newRow("chosen, made by a write") << true << false << true << 0755;
+        QTest::newRow("chosen, made for the sockets") << true << false << false << 0755;
+    }
+    void defaultWindowsDirectoryIsPrivate() {
+        QFETCH(bool, chosen);
+        QFETCH(bool, existed);
+        QFETCH(bool, byWrite);
+        QFETCH(int, mode);
+        QTemporaryDir home;
+        const QString windir = chosen ? home.filePath("chosen") : home.filePath(".config/halvorn");
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldWindir = qgetenv("HALVORN_WINDIR");
+        const mode_t oldMask = ::umask(022);
+        const auto restore = qScopeGuard([&] {
+            ::umask(oldMask);
+            qputenv("HOME", oldHome);
+            qputenv("HALVORN_WINDIR", oldWindir);
+        });
+        qputenv("HOME", QFile::encodeName(home.path()));
+        if (chosen)
+            qputenv("HALVORN_WINDIR", QFile::encodeName(windir));
+        else
+            qunsetenv("HALVORN_WINDIR");
+        if (existed)
+            QVERIFY(QDir().mkpath(windir));
+
+        if (byWrite) {
+            QVERIFY(Profile().writeString("adjust.ini", "A", "K", "1"));
+            QCOMPARE(get(windir + "/adjust.ini"), "[A]\r\nK=1\r\n");
+        } else {
+            QCOMPARE(halvorn::platform::runtimeDirectory(),
+                     std::filesystem::path(QFile::encodeName(windir + "/.run").toStdString()));
+        }
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(windir).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), mode);
     }
 
     void missingFileReadsDefaults() {

@@ -1,6 +1,7 @@
 // Window messages between real processes: a receiver helper in another
 // process, and windows of this test that other processes send to.
 #include "helper_process.h"
+#include "platform/file_lock.h"
 #include "platform/peer_user.h"
 #include "platform/window_messages.h"
 #include "platform/windows_dir.h"
@@ -196,6 +197,26 @@ private slots:
         QVERIFY(window.window.handle() != 0);
         QVERIFY(window.window.handle() != sharedHandle_);
         QCOMPARE(sendWindowMessage(sharedHandle_, 1, 2, 3, 30s), std::optional(1));
+    }
+
+    // A program stopped while it takes a handle (here: this test, holding
+    // the registration lock) keeps another program's window from its handle
+    // only for a bounded time; the window then gets one and answers.
+    void heldRegistrationLockDelaysOtherWindowsOnlyBriefly() {
+        QProcess receiver;
+        WindowHandle handle = 0;
+        {
+            const FileLock lock(runtimeDirectory() / "wm.lock", FileLock::Mode::Try);
+            QVERIFY(lock.held());
+            startHelper(receiver, {QStringLiteral("receiver")});
+            const QString line = readHelperLine(
+                receiver, int((FileLock::MaxWait + std::chrono::seconds(10)).count()));
+            QVERIFY2(line.startsWith(QLatin1String("handle ")), qPrintable(line));
+            handle = line.mid(7).toInt();
+        }
+        QVERIFY(handle != 0);
+        QCOMPARE(sendWindowMessage(handle, 1, 2, 10, 30s), std::optional(8));
+        killHelper(receiver);
     }
 
     // The receiver's handler is busy for longer than the sender waits; it

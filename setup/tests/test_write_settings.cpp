@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using halvorn::test::ScratchWindowsDir;
 using halvorn::test::UiDriverClient;
@@ -82,6 +83,28 @@ private slots:
                      "/sedge\"\"\nTitle2=Manager and images\n"
                      "Name3=\"\"" +
                      folder + "/harrow\"\"\nTitle3=Serial ports\n");
+    }
+
+    // Without $HALVORN_WINDIR, the default Windows directory it makes is the
+    // engineer's alone, as the programs make it.
+    void defaultWindowsDirectoryIsPrivate() {
+        QTemporaryDir home;
+        QTemporaryDir bin;
+        QVERIFY(makeBin(bin, {"harrow"}));
+        QProcess script;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.remove(QStringLiteral("HALVORN_WINDIR"));
+        script.setProcessEnvironment(environment);
+        script.setProcessChannelMode(QProcess::MergedChannels);
+        script.start(QStringLiteral("bash"), {Script, bin.path()});
+        QVERIFY(script.waitForFinished(60000));
+        QVERIFY2(script.exitCode() == 0, script.readAll().constData());
+        const QString folder = home.filePath(QStringLiteral(".config/halvorn"));
+        QVERIFY(QFile::exists(folder + QStringLiteral("/colctl.ini")));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0700);
     }
 
     // The setup programs on the fresh set-up: their dialogs open, harrow with

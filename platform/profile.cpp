@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -133,39 +134,77 @@ QByteArrayView valueOf(QByteArrayView text, const KeyLine& k) {
     return value;
 }
 
+bool isInlineBlank(char c) {
+    return isBlank(c) && !isLineEnd(c);
+}
+
+// Where the blanks within a line that end at `at` begin, at `from` at the most.
+qsizetype blanksBefore(QByteArrayView data, qsizetype from, qsizetype at) {
+    while (at > from && isInlineBlank(data[at - 1]))
+        --at;
+    return at;
+}
+
+// Where the blanks within a line from `at` on end.
+qsizetype blanksAfter(QByteArrayView data, qsizetype at) {
+    while (at < data.size() && isInlineBlank(data[at]))
+        ++at;
+    return at;
+}
+
 // The start of the line in which `at` is the first non-blank; -1 when it is
 // not. `from` is a line start at or before `at`.
 qsizetype lineStartBefore(QByteArrayView data, qsizetype from, qsizetype at) {
-    qsizetype start = at;
-    while (start > from && isBlank(data[start - 1]) && !isLineEnd(data[start - 1]))
-        --start;
+    const qsizetype start = blanksBefore(data, from, at);
     return start == from || isLineEnd(data[start - 1]) ? start : -1;
 }
 
 // Where the blanks after `name` (one of nameKey's) at `at` end; -1 when
 // `data` does not hold the name there.
 qsizetype afterName(QByteArrayView data, qsizetype at, QByteArrayView name) {
-    if (data.size() - at < name.size())
+    if (at < 0 || data.size() - at < name.size())
         return -1;
     for (qsizetype i = 0; i < name.size(); ++i) {
         if (lowered(data[at + i]) != name[i])
             return -1;
     }
-    at += name.size();
-    while (at < data.size() && isBlank(data[at]) && !isLineEnd(data[at]))
-        ++at;
-    return at;
+    return blanksAfter(data, at + name.size());
+}
+
+// The other case of a letter in lower case; other bytes as they are.
+char raised(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 0xe0 && u <= 0xfe && u != 0xf7)
+               ? static_cast<char>(u - 0x20)
+               : c;
+}
+
+// How often each byte occurs in (samples of) a file.
+using ByteCounts = std::array<std::uint32_t, 256>;
+
+// How often `c` (one of nameKey's bytes) occurs in either case.
+std::uint64_t countOf(const ByteCounts& counts, char c) {
+    const auto at = [&](char b) { return counts[static_cast<unsigned char>(b)]; };
+    return std::uint64_t(at(c)) + (raised(c) != c ? at(raised(c)) : 0);
+}
+
+// The place in `name` (one of nameKey's) of its rarest byte: what a search
+// for the name looks for, so that a file full of other names is searched at
+// the speed of memchr rather than name by name.
+qsizetype rarestIn(QByteArrayView name, const ByteCounts& counts) {
+    qsizetype rarest = 0;
+    for (qsizetype i = 1; i < name.size(); ++i) {
+        if (countOf(counts, name[i]) < countOf(counts, name[rarest]))
+            rarest = i;
+    }
+    return rarest;
 }
 
 // Calls `found(at)` for each place from `from` on that holds `c` (one of
-// nameKey's letters) in either case, in order, until it returns true; that
-// place, or -1. The search runs at the speed of memchr, so that a large file
-// is searched as fast as it is read.
+// nameKey's bytes) in either case, in order, until it returns true; that
+// place, or -1.
 template <typename F> qsizetype findEach(QByteArrayView data, qsizetype from, char c, F found) {
-    const auto u = static_cast<unsigned char>(c);
-    const char other = (u >= 'a' && u <= 'z') || (u >= 0xe0 && u <= 0xfe && u != 0xf7)
-                           ? static_cast<char>(u - 0x20)
-                           : c;
+    const char other = raised(c);
     const char* const begin = data.data();
     const char* const end = begin + data.size();
     const auto next = [&](const char* p, char b) {
@@ -186,27 +225,37 @@ template <typename F> qsizetype findEach(QByteArrayView data, qsizetype from, ch
     return -1;
 }
 
+// Where the line after a header starts when `name` (one of nameKey's) at
+// `at` is the header's name, as sectionName reads it: "[name]" up to the
+// line's last ']'; -1 when it is not.
+qsizetype headerNamed(QByteArrayView data, qsizetype at, QByteArrayView name) {
+    const qsizetype close = afterName(data, at, name);
+    if (close < 0)
+        return -1;
+    // Blanks and '[' before the name; only one place in a line has them.
+    const qsizetype open = blanksBefore(data, 0, at) - 1;
+    if (open < 0 || data[open] != '[' || lineStartBefore(data, 0, open) < 0)
+        return -1;
+    if (close == data.size() || data[close] != ']')
+        return -1;
+    const LineEnd line = endOfLine(data, close + 1);
+    if (data.sliced(close + 1, line.end - close - 1).contains(']'))
+        return -1; // the name goes on to the later ']'
+    return line.next;
+}
+
 // Where the lines of the first section named `name` (one of nameKey's) begin
 // and end; nothing when there is none. It ends at the next header, of any
-// name. Only the lines that may be such headers are looked at, as
-// sectionName would read them: "[name]" up to the line's last ']'.
-std::optional<std::pair<qsizetype, qsizetype>> findSection(QByteArrayView data,
-                                                           QByteArrayView name) {
+// name. The headers are looked for by the name's rarest byte, or by their '['
+// where that is rarer.
+std::optional<std::pair<qsizetype, qsizetype>> findSection(QByteArrayView data, QByteArrayView name,
+                                                           const ByteCounts& counts) {
+    const qsizetype rarest = rarestIn(name, counts);
+    const bool byOpen = counts['['] <= countOf(counts, name[rarest]);
     qsizetype begin = -1;
-    findEach(data, 0, '[', [&](qsizetype at) {
-        if (lineStartBefore(data, 0, at) < 0)
-            return false;
-        qsizetype close = at + 1;
-        while (close < data.size() && isBlank(data[close]) && !isLineEnd(data[close]))
-            ++close;
-        close = afterName(data, close, name);
-        if (close < 0 || close == data.size() || data[close] != ']')
-            return false;
-        const LineEnd line = endOfLine(data, close + 1);
-        if (data.sliced(close + 1, line.end - close - 1).contains(']'))
-            return false; // the name goes on to the later ']'
-        begin = line.next;
-        return true;
+    findEach(data, 0, byOpen ? '[' : name[rarest], [&](qsizetype at) {
+        begin = headerNamed(data, byOpen ? blanksAfter(data, at + 1) : at - rarest, name);
+        return begin >= 0;
     });
     if (begin < 0)
         return std::nullopt;
@@ -222,17 +271,20 @@ std::optional<std::pair<qsizetype, qsizetype>> findSection(QByteArrayView data,
 }
 
 // The value of the first key named `name` (one of nameKey's) in `lines`, as
-// keyLine and valueOf read it; only the lines that start with the name's first
-// letter are looked at.
-std::optional<QByteArrayView> findKey(QByteArrayView lines, QByteArrayView name) {
+// keyLine and valueOf read it, looked for by the name's rarest byte.
+std::optional<QByteArrayView> findKey(QByteArrayView lines, QByteArrayView name,
+                                      const ByteCounts& counts) {
     // No key line has such a name.
     if (name.front() == ';' || name.contains('='))
         return std::nullopt;
+    const qsizetype rarest = rarestIn(name, counts);
     std::optional<QByteArrayView> value;
-    findEach(lines, 0, name.front(), [&](qsizetype at) {
-        const qsizetype start = lineStartBefore(lines, 0, at);
-        const qsizetype eq = start < 0 ? -1 : afterName(lines, at, name);
+    findEach(lines, 0, name[rarest], [&](qsizetype at) {
+        const qsizetype eq = afterName(lines, at - rarest, name);
         if (eq < 0 || eq == lines.size() || lines[eq] != '=')
+            return false;
+        const qsizetype start = lineStartBefore(lines, 0, at - rarest);
+        if (start < 0)
             return false;
         const QByteArrayView text = lines.sliced(start, endOfLine(lines, eq).end - start);
         value = valueOf(text, *keyLine(text));
@@ -649,7 +701,15 @@ std::optional<std::string> Profile::read(const QString& file) const {
 }
 
 ProfileReader::ProfileReader(const Profile& profile, const QString& file)
-    : data_(profile.read(file).value_or(std::string())) {}
+    : data_(profile.read(file).value_or(std::string())), byteCounts_{} {
+    // Samples spread over a large file tell the rare bytes well enough.
+    constexpr std::size_t Sample = 64 * 1024;
+    constexpr std::size_t Every = 1024 * 1024;
+    for (std::size_t at = 0; at < data_.size(); at += Every) {
+        for (std::size_t i = at; i < std::min(at + Sample, data_.size()); ++i)
+            ++byteCounts_[static_cast<unsigned char>(data_[i])];
+    }
+}
 
 std::optional<QByteArray> ProfileReader::value(const QString& section, const QString& key) const {
     const auto s = sectionArg(section);
@@ -662,7 +722,7 @@ std::optional<QByteArray> ProfileReader::value(const QString& section, const QSt
     auto in = sections_.find(sectionKey);
     if (in == sections_.end()) {
         std::optional<Section> found;
-        if (const auto lines = findSection(data, sectionKey))
+        if (const auto lines = findSection(data, sectionKey, byteCounts_))
             found = Section{lines->first, lines->second, {}};
         in = sections_.insert(sectionKey, std::move(found));
     }
@@ -672,8 +732,8 @@ std::optional<QByteArray> ProfileReader::value(const QString& section, const QSt
     const QByteArray keyKey = nameKey(*k);
     auto at = found.keys.find(keyKey);
     if (at == found.keys.end())
-        at = found.keys.insert(keyKey,
-                               findKey(data.sliced(found.begin, found.end - found.begin), keyKey));
+        at = found.keys.insert(keyKey, findKey(data.sliced(found.begin, found.end - found.begin),
+                                               keyKey, byteCounts_));
     if (!*at)
         return std::nullopt;
     return (*at)->toByteArray();

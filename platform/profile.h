@@ -31,7 +31,9 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -146,6 +148,9 @@ private:
     };
 
     std::string data_;
+    // How often each byte occurs in samples of the file: a name is looked for
+    // by its rarest byte.
+    std::array<std::uint32_t, 256> byteCounts_;
     mutable QHash<QByteArray, std::optional<Section>> sections_;
 };
 

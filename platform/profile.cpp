@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -35,31 +37,50 @@ QByteArrayView trimmed(QByteArrayView s) {
     return s.sliced(begin, end - begin);
 }
 
-// A section's or key's name as compared, without regard to case: its Latin-1
-// letters in lower case (as a case-insensitive comparison of the characters
-// finds them equal; the others have no other case in Latin-1).
+// A Latin-1 letter in lower case, as a case-insensitive comparison of the
+// characters finds them equal; the others have no other case in Latin-1.
+char lowered(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') || (u >= 0xc0 && u <= 0xde && u != 0xd7)
+               ? static_cast<char>(u + 0x20)
+               : c;
+}
+
+// A section's or key's name as compared, without regard to case.
 QByteArray nameKey(QByteArrayView name) {
     QByteArray key = name.toByteArray();
-    for (char& c : key) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u >= 'A' && u <= 'Z') || (u >= 0xc0 && u <= 0xde && u != 0xd7))
-            c = static_cast<char>(u + 0x20);
-    }
+    for (char& c : key)
+        c = lowered(c);
     return key;
 }
 
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
+// Where the line holding `at` ends: its line end ("\r\n", "\n", or a lone
+// "\r", as the old system's files may have), or the end of `data`; and where
+// the next line starts.
+struct LineEnd {
+    qsizetype end;
+    qsizetype next;
+};
+
+LineEnd endOfLine(QByteArrayView data, qsizetype at) {
+    qsizetype end = at;
+    while (end < data.size() && !isLineEnd(data[end]))
+        ++end;
+    qsizetype next = end;
+    if (next < data.size())
+        next += data[next] == '\r' && next + 1 < data.size() && data[next + 1] == '\n' ? 2 : 1;
+    return {end, next};
+}
+
 // Calls `f(text, eol)` for each line of `data`: its text without the line end,
-// and the line end, "\r\n", "\n", a lone "\r" (as the old system's files may
-// have), or empty for a last line without one.
+// and the line end, empty for a last line without one.
 template <typename F> void forEachLine(QByteArrayView data, F f) {
-    qsizetype start = 0;
-    while (start < data.size()) {
-        qsizetype end = start;
-        while (end < data.size() && data[end] != '\n' && data[end] != '\r')
-            ++end;
-        qsizetype next = end;
-        if (next < data.size())
-            next += data[next] == '\r' && next + 1 < data.size() && data[next + 1] == '\n' ? 2 : 1;
+    for (qsizetype start = 0; start < data.size();) {
+        const auto [end, next] = endOfLine(data, start);
         f(data.sliced(start, end - start), data.sliced(end, next - end));
         start = next;
     }
@@ -110,6 +131,165 @@ QByteArrayView valueOf(QByteArrayView text, const KeyLine& k) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.sliced(1, value.size() - 2);
+    return value;
+}
+
+bool isInlineBlank(char c) {
+    return isBlank(c) && !isLineEnd(c);
+}
+
+// Where the blanks within a line that end at `at` begin, at `from` at the most.
+qsizetype blanksBefore(QByteArrayView data, qsizetype from, qsizetype at) {
+    while (at > from && isInlineBlank(data[at - 1]))
+        --at;
+    return at;
+}
+
+// Where the blanks within a line from `at` on end.
+qsizetype blanksAfter(QByteArrayView data, qsizetype at) {
+    while (at < data.size() && isInlineBlank(data[at]))
+        ++at;
+    return at;
+}
+
+// The start of the line in which `at` is the first non-blank; -1 when it is
+// not. `from` is a line start at or before `at`.
+qsizetype lineStartBefore(QByteArrayView data, qsizetype from, qsizetype at) {
+    const qsizetype start = blanksBefore(data, from, at);
+    return start == from || isLineEnd(data[start - 1]) ? start : -1;
+}
+
+// Where the blanks after `name` (one of nameKey's) at `at` end; -1 when
+// `data` does not hold the name there.
+qsizetype afterName(QByteArrayView data, qsizetype at, QByteArrayView name) {
+    if (at < 0 || data.size() - at < name.size())
+        return -1;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (lowered(data[at + i]) != name[i])
+            return -1;
+    }
+    return blanksAfter(data, at + name.size());
+}
+
+// The other case of a letter in lower case; other bytes as they are.
+char raised(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 0xe0 && u <= 0xfe && u != 0xf7)
+               ? static_cast<char>(u - 0x20)
+               : c;
+}
+
+// How often each byte occurs in (samples of) a file.
+using ByteCounts = std::array<std::uint32_t, 256>;
+
+// How often `c` (one of nameKey's bytes) occurs in either case.
+std::uint64_t countOf(const ByteCounts& counts, char c) {
+    const auto at = [&](char b) { return counts[static_cast<unsigned char>(b)]; };
+    return std::uint64_t(at(c)) + (raised(c) != c ? at(raised(c)) : 0);
+}
+
+// The place in `name` (one of nameKey's) of its rarest byte: what a search
+// for the name looks for, so that a file full of other names is searched at
+// the speed of memchr rather than name by name.
+qsizetype rarestIn(QByteArrayView name, const ByteCounts& counts) {
+    qsizetype rarest = 0;
+    for (qsizetype i = 1; i < name.size(); ++i) {
+        if (countOf(counts, name[i]) < countOf(counts, name[rarest]))
+            rarest = i;
+    }
+    return rarest;
+}
+
+// Calls `found(at)` for each place from `from` on that holds `c` (one of
+// nameKey's bytes) in either case, in order, until it returns true; that
+// place, or -1.
+template <typename F> qsizetype findEach(QByteArrayView data, qsizetype from, char c, F found) {
+    const char other = raised(c);
+    const char* const begin = data.data();
+    const char* const end = begin + data.size();
+    const auto next = [&](const char* p, char b) {
+        const void* hit = std::memchr(p, b, std::size_t(end - p));
+        return hit ? static_cast<const char*>(hit) : end;
+    };
+    const char* a = next(begin + from, c);
+    const char* b = other == c ? end : next(begin + from, other);
+    while (a < end || b < end) {
+        const char* at = std::min(a, b);
+        if (found(at - begin))
+            return at - begin;
+        if (at == a)
+            a = next(at + 1, c);
+        else
+            b = next(at + 1, other);
+    }
+    return -1;
+}
+
+// Where the line after a header starts when `name` (one of nameKey's) at
+// `at` is the header's name, as sectionName reads it: "[name]" up to the
+// line's last ']'; -1 when it is not.
+qsizetype headerNamed(QByteArrayView data, qsizetype at, QByteArrayView name) {
+    const qsizetype close = afterName(data, at, name);
+    if (close < 0)
+        return -1;
+    // Blanks and '[' before the name; only one place in a line has them.
+    const qsizetype open = blanksBefore(data, 0, at) - 1;
+    if (open < 0 || data[open] != '[' || lineStartBefore(data, 0, open) < 0)
+        return -1;
+    if (close == data.size() || data[close] != ']')
+        return -1;
+    const LineEnd line = endOfLine(data, close + 1);
+    if (data.sliced(close + 1, line.end - close - 1).contains(']'))
+        return -1; // the name goes on to the later ']'
+    return line.next;
+}
+
+// Where the lines of the first section named `name` (one of nameKey's) begin
+// and end; nothing when there is none. It ends at the next header, of any
+// name. The headers are looked for by the name's rarest byte, or by their '['
+// where that is rarer.
+std::optional<std::pair<qsizetype, qsizetype>> findSection(QByteArrayView data, QByteArrayView name,
+                                                           const ByteCounts& counts) {
+    const qsizetype rarest = rarestIn(name, counts);
+    const bool byOpen = counts['['] <= countOf(counts, name[rarest]);
+    qsizetype begin = -1;
+    findEach(data, 0, byOpen ? '[' : name[rarest], [&](qsizetype at) {
+        begin = headerNamed(data, byOpen ? blanksAfter(data, at + 1) : at - rarest, name);
+        return begin >= 0;
+    });
+    if (begin < 0)
+        return std::nullopt;
+    qsizetype end = data.size();
+    findEach(data, begin, '[', [&](qsizetype at) {
+        const qsizetype start = lineStartBefore(data, begin, at);
+        if (start < 0 || !data.sliced(at, endOfLine(data, at).end - at).contains(']'))
+            return false;
+        end = start;
+        return true;
+    });
+    return std::pair(begin, end);
+}
+
+// The value of the first key named `name` (one of nameKey's) in `lines`, as
+// keyLine and valueOf read it, looked for by the name's rarest byte.
+std::optional<QByteArrayView> findKey(QByteArrayView lines, QByteArrayView name,
+                                      const ByteCounts& counts) {
+    // No key line has such a name.
+    if (name.front() == ';' || name.contains('='))
+        return std::nullopt;
+    const qsizetype rarest = rarestIn(name, counts);
+    std::optional<QByteArrayView> value;
+    findEach(lines, 0, name[rarest], [&](qsizetype at) {
+        const qsizetype eq = afterName(lines, at - rarest, name);
+        if (eq < 0 || eq == lines.size() || lines[eq] != '=')
+            return false;
+        const qsizetype start = lineStartBefore(lines, 0, at - rarest);
+        if (start < 0)
+            return false;
+        const QByteArrayView text = lines.sliced(start, endOfLine(lines, eq).end - start);
+        value = valueOf(text, *keyLine(text));
+        return true;
+    });
     return value;
 }
 
@@ -520,22 +700,15 @@ std::optional<std::string> Profile::read(const QString& file) const {
     return readRegularFile(*target, MaxProfileBytes, Links::Refuse);
 }
 
-ProfileReader::ProfileReader(const Profile& profile, const QString& file) {
-    data_ = profile.read(file).value_or(std::string());
-    // Only the sections are found here; a section's keys when it is first read.
-    Section* current = nullptr; // null: before any section, or in a repeated one
-    const QByteArrayView data(data_.data(), qsizetype(data_.size()));
-    forEachLine(data, [&](QByteArrayView text, QByteArrayView eol) {
-        const qsizetype next = eol.data() - data.data() + eol.size();
-        if (const auto name = sectionName(text)) {
-            const QByteArray key = nameKey(*name);
-            current = sections_.contains(key) ? nullptr : &sections_[key];
-            if (current)
-                current->begin = next;
-        }
-        if (current)
-            current->end = next;
-    });
+ProfileReader::ProfileReader(const Profile& profile, const QString& file)
+    : data_(profile.read(file).value_or(std::string())), byteCounts_{} {
+    // Samples spread over a large file tell the rare bytes well enough.
+    constexpr std::size_t Sample = 64 * 1024;
+    constexpr std::size_t Every = 1024 * 1024;
+    for (std::size_t at = 0; at < data_.size(); at += Every) {
+        for (std::size_t i = at; i < std::min(at + Sample, data_.size()); ++i)
+            ++byteCounts_[static_cast<unsigned char>(data_[i])];
+    }
 }
 
 std::optional<QByteArray> ProfileReader::value(const QString& section, const QString& key) const {
@@ -543,27 +716,27 @@ std::optional<QByteArray> ProfileReader::value(const QString& section, const QSt
     const auto k = sectionArg(key);
     if (!s || !k)
         return std::nullopt;
-    const auto in = sections_.find(nameKey(*s));
-    if (in == sections_.end())
-        return std::nullopt;
-    Section& found = *in;
-    if (!found.keys) {
-        found.keys.emplace();
-        forEachLine(QByteArrayView(data_.data(), qsizetype(data_.size()))
-                        .sliced(found.begin, found.end - found.begin),
-                    [&](QByteArrayView text, QByteArrayView) {
-                        const auto line = keyLine(text);
-                        if (!line)
-                            return;
-                        QByteArray name = nameKey(line->name);
-                        if (!found.keys->contains(name))
-                            found.keys->insert(std::move(name), valueOf(text, *line));
-                    });
+    const QByteArrayView data(data_.data(), qsizetype(data_.size()));
+    // Each found when first asked, by one search of the file or the section.
+    const QByteArray sectionKey = nameKey(*s);
+    auto in = sections_.find(sectionKey);
+    if (in == sections_.end()) {
+        std::optional<Section> found;
+        if (const auto lines = findSection(data, sectionKey, byteCounts_))
+            found = Section{lines->first, lines->second, {}};
+        in = sections_.insert(sectionKey, std::move(found));
     }
-    const auto at = found.keys->constFind(nameKey(*k));
-    if (at == found.keys->cend())
+    if (!*in)
         return std::nullopt;
-    return at->toByteArray();
+    Section& found = **in;
+    const QByteArray keyKey = nameKey(*k);
+    auto at = found.keys.find(keyKey);
+    if (at == found.keys.end())
+        at = found.keys.insert(keyKey, findKey(data.sliced(found.begin, found.end - found.begin),
+                                               keyKey, byteCounts_));
+    if (!*at)
+        return std::nullopt;
+    return (*at)->toByteArray();
 }
 
 QString ProfileReader::readString(const QString& section, const QString& key,

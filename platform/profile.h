@@ -31,7 +31,9 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -134,17 +136,22 @@ public:
 private:
     std::optional<QByteArray> value(const QString& section, const QString& key) const;
 
-    // The first section of each name, by its name in lower case: where its
-    // lines lie in the file, and its keys, found at its first read: the first
-    // key of each name and its value with the quotes taken off.
+    // What was asked of the file, by names in lower case: a section's lines
+    // (the first section of its name) and in them each asked key's value, with
+    // the quotes taken off; nothing when missing. Only the asked names are
+    // kept, so that a file of millions of short sections or keys costs no more
+    // memory than its bytes.
     struct Section {
         qsizetype begin = 0;
         qsizetype end = 0;
-        std::optional<QHash<QByteArray, QByteArrayView>> keys;
+        QHash<QByteArray, std::optional<QByteArrayView>> keys;
     };
 
     std::string data_;
-    mutable QHash<QByteArray, Section> sections_;
+    // How often each byte occurs in samples of the file: a name is looked for
+    // by its rarest byte.
+    std::array<std::uint32_t, 256> byteCounts_;
+    mutable QHash<QByteArray, std::optional<Section>> sections_;
 };
 
 // The message after a save, for a settings file (its full path) that could

@@ -1,9 +1,11 @@
 // Benchmark of the settings files against their size (not a test), with an
-// empty adjust.ini beside one of 50 MB whose scan magnification keys stand at
-// its end, after a large section of other keys:
-// - the manager's start: the time until colmgr32 answers and the CPU time it
-//   spent by then (its own managers on scratch Windows directories and free
-//   ports);
+// empty adjust.ini beside large ones whose scan magnification keys stand at
+// their end: one of 50 MB after a large section of other keys, and two at the
+// size limit after millions of short section headers, or of short keys in the
+// first section read:
+// - the manager's start: the time until colmgr32 answers, the CPU time it
+//   spent and its peak memory by then (its own managers on scratch Windows
+//   directories and free ports);
 // - the 112 scan magnification values read one by one and from one reading
 //   of the file;
 // - the valve table's 78 keys written one by one and in one batch.
@@ -57,12 +59,14 @@ std::vector<std::pair<QString, QString>> scanMagKeys() {
     return keys;
 }
 
-QByteArray largeAdjust() {
-    QByteArray data = "[LV]\r\n";
-    data.reserve(LargeSize + 8192);
-    for (int i = 0; data.size() < LargeSize; ++i)
-        data += "STEP" + QByteArray::number(i) + "_Data=" + QByteArray(40, '7') + "\r\n";
-    QString section;
+// `open` (its last section `section`), up to `size` bytes with lines that
+// `line(i)` gives, and then the scan magnification keys.
+QByteArray adjustOf(const QByteArray& open, QString section, qint64 size,
+                    const std::function<QByteArray(int)>& line) {
+    QByteArray data = open;
+    data.reserve(size + 8192);
+    for (int i = 0; data.size() < size; ++i)
+        data += line(i);
     for (const auto& [in, key] : scanMagKeys()) {
         if (in != section)
             data += '[' + in.toLatin1() + "]\r\n";
@@ -72,14 +76,43 @@ QByteArray largeAdjust() {
     return data;
 }
 
+QByteArray largeAdjust() {
+    return adjustOf("[LV]\r\n", QStringLiteral("LV"), LargeSize, [](int i) {
+        return "STEP" + QByteArray::number(i) + "_Data=" + QByteArray(40, '7') + "\r\n";
+    });
+}
+
+// Room for the scan magnification keys below the size limit.
+constexpr qint64 FullSize = qint64(platform::MaxProfileBytes) - 8192;
+
+QByteArray manySections() {
+    return adjustOf({}, {}, FullSize, [](int i) { return "[S" + QByteArray::number(i) + "]\r\n"; });
+}
+
+QByteArray manyKeys() {
+    return adjustOf("[MAG]\r\n", QStringLiteral("MAG"), FullSize,
+                    [](int i) { return "K" + QByteArray::number(i) + "=1\r\n"; });
+}
+
 bool putAdjust(const QTemporaryDir& windir, const QByteArray& adjust) {
     QFile file(windir.filePath(QStringLiteral("adjust.ini")));
     return file.open(QIODevice::WriteOnly) && file.write(adjust) == adjust.size();
 }
 
+// The manager's peak resident memory so far, in MB.
+double peakMegabytes(qint64 pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return double(std::stoll(line.substr(6))) / 1024; // in kB
+    }
+    return -1;
+}
+
 struct Start {
     double seconds = 0; // until the manager answers
     double cpu = 0;     // the manager's CPU time by then
+    double peak = 0;    // and its peak memory, in MB
 };
 
 bool startOnce(const QByteArray& adjust, Start& result) {
@@ -95,6 +128,7 @@ bool startOnce(const QByteArray& adjust, Start& result) {
     }
     result.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     result.cpu = cpuSeconds(standIn.process().processId());
+    result.peak = peakMegabytes(standIn.process().processId());
     standIn.stop();
     return true;
 }
@@ -110,8 +144,10 @@ bool report(const char* name, const QByteArray& adjust) {
     std::sort(starts.begin(), starts.end(),
               [](const Start& a, const Start& b) { return a.seconds < b.seconds; });
     const Start& median = starts[starts.size() / 2];
-    std::printf("%-28s %10lld bytes: answers after %.3f s, CPU %.3f s (median of %d)\n", name,
-                static_cast<long long>(adjust.size()), median.seconds, median.cpu, Rounds);
+    std::printf("%-28s %10lld bytes: answers after %.3f s, CPU %.3f s, peak %.0f MB (median of "
+                "%d)\n",
+                name, static_cast<long long>(adjust.size()), median.seconds, median.cpu,
+                median.peak, Rounds);
     return true;
 }
 
@@ -185,10 +221,17 @@ bool reportWrites(const char* name, const QByteArray& adjust) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QByteArray large = largeAdjust();
-    if (!report("empty adjust.ini", {}) || !report("50 MB adjust.ini", large))
+    if (!report("empty adjust.ini", {}))
         return 1;
-    if (!reportReads("50 MB adjust.ini", large) || !reportWrites("50 MB adjust.ini", large))
-        return 1;
+    const std::pair<const char*, QByteArray (*)()> files[] = {
+        {"50 MB adjust.ini", largeAdjust},
+        {"64 MiB of section headers", manySections},
+        {"64 MiB of keys", manyKeys},
+    };
+    for (const auto& [name, make] : files) {
+        const QByteArray adjust = make();
+        if (!report(name, adjust) || !reportReads(name, adjust) || !reportWrites(name, adjust))
+            return 1;
+    }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <csignal>
 #include <future>
+#include <malloc.h>
 #include <memory>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -155,6 +156,12 @@ bool stopWhileHolding(QProcess& writer, const std::filesystem::path& lock) {
     return false;
 }
 
+// The heap's bytes in use: they do not depend on the machine's speed.
+std::size_t heapBytes() {
+    const struct mallinfo2 m = ::mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FileKind)
@@ -221,6 +228,24 @@ private slots:
         QTest::newRow("line ends mixed") << QByteArray("[A]\r\nX=1\r\rY=2\nZ=3") << "A"
                                          << "Y"
                                          << "2";
+        QTest::newRow("'[' within a line is no header")
+            << QByteArray("[A]\nX=[B]\n  Y [B]=2\nK=1\n") << "A"
+            << "K"
+            << "1";
+        QTest::newRow("'[' without ']' starts a key") << QByteArray("[A]\n [x=1\n") << "A"
+                                                      << "[x"
+                                                      << "1";
+        QTest::newRow("header after blanks and a lone carriage return")
+            << QByteArray("[A]\rK=1\r \t[B] ; note\rK=2") << "b"
+            << "K"
+            << "2";
+        QTest::newRow("a section ends at the next header")
+            << QByteArray("[A]\r\n \t[B]\r\nK=2\r\n") << "A"
+            << "K"
+            << "dflt";
+        QTest::newRow("an empty header ends a section") << QByteArray("[A]\n[]\nK=1\n") << "A"
+                                                        << "K"
+                                                        << "dflt";
         QTest::newRow("key before any section") << QByteArray("K=top\n[A]\nX=1\n") << "A"
                                                 << "K"
                                                 << "dflt";
@@ -424,6 +449,59 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.read(8), QByteArray("[A]\nK=1\n"));
         QCOMPARE(QDir(dir.path()).entryList({".*.tmp"}, QDir::Files | QDir::Hidden), {});
+    }
+
+    // A file of millions of short sections or keys, within the size limit,
+    // reads as any other: the reader holds about one copy of its bytes, and of
+    // its names only the ones asked.
+    void manyNamesHeldOnce_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("line"); // %1: its number
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<QString>("key"); // in [A]
+        QTest::addColumn<QString>("read");
+        QTest::newRow("short sections")
+            << QByteArray() << QByteArray("[S%1]\r\n") << QByteArray("[A]\r\nK=1\r\n") << "K"
+            << "1";
+        QTest::newRow("short keys in the section read")
+            << QByteArray("[A]\r\n") << QByteArray("K%1=1\r\n") << QByteArray("K=2\r\n") << "k"
+            << "2";
+        QTest::newRow("short keys, the one read missing")
+            << QByteArray("[A]\r\n") << QByteArray("K%1=1\r\n") << QByteArray() << "K"
+            << "dflt";
+    }
+    void manyNamesHeldOnce() {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, tail);
+        QFETCH(QString, key);
+        QFETCH(QString, read);
+        {
+            const std::size_t before = heapBytes();
+            const std::vector<char> probe(std::size_t(1) << 20, 'x');
+            if (heapBytes() < before + probe.size())
+                QSKIP("the heap in use cannot be measured here");
+        }
+        constexpr qsizetype Size = 16 * 1024 * 1024;
+        QByteArray content = head;
+        content.reserve(Size + tail.size());
+        const qsizetype mark = line.indexOf("%1");
+        for (int i = 0; content.size() < Size; ++i)
+            content += line.left(mark) + QByteArray::number(i) + line.mid(mark + 2);
+        content += tail;
+        QTemporaryDir dir;
+        put(dir.filePath("adjust.ini"), content);
+        const Profile profile = in(dir.path());
+
+        const std::size_t before = heapBytes();
+        const ProfileReader reader(profile, "adjust.ini");
+        QCOMPARE(reader.readString("a", key, "dflt"), read);
+        QCOMPARE(reader.readString("S1", "K", "dflt"), "dflt");
+        const qint64 held = qint64(heapBytes()) - qint64(before);
+        QVERIFY2(
+            held < content.size() * 3 / 2,
+            qPrintable(
+                QStringLiteral("%1 bytes held for a file of %2").arg(held).arg(content.size())));
     }
 
     // A symbolic link is followed only when it belongs to the profile's user

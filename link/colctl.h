@@ -10,6 +10,7 @@
 
 #include "colctl_functions.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -47,7 +48,9 @@ public:
 // functions, each function is looked up by name on its first call and cached.
 // A library file that is not there is tried again on the next call; nothing is
 // loaded before the first call. A real library with the same names found on the
-// library path replaces the stand-in.
+// library path replaces the stand-in. A call that the library gave up on (the
+// manager does not answer) also holds this process's window messages to the
+// manager, so that one action waits for a stopped manager once.
 class ColctlLibrary final : public Colctl {
 public:
     ColctlLibrary();
@@ -65,6 +68,8 @@ public:
 
 private:
     void* resolve(ColctlFunction f);
+    // Notes what a call answered and how long it took (see the definition).
+    void answered(ColctlFunction f, double result, std::chrono::steady_clock::time_point started);
 
     struct State;
     std::unique_ptr<State> d;

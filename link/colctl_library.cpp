@@ -1,4 +1,5 @@
 #include "colctl.h"
+#include "platform/window_messages.h"
 
 #include <array>
 #include <dlfcn.h>
@@ -45,6 +46,9 @@ const char* libraryFileName(ColctlFile file) {
 struct ColctlLibrary::State {
     std::array<void*, 2> handles{};
     std::array<void*, ColctlFunctionCount> symbols{};
+    // The manager's window, as the library last named it (16 bits, as the
+    // programs keep it); 0 while unknown.
+    platform::WindowHandle managerWindow = 0;
 };
 
 ColctlLibrary::ColctlLibrary() : d(std::make_unique<State>()) {}
@@ -90,13 +94,40 @@ void* ColctlLibrary::resolve(ColctlFunction f) {
     return symbol;
 }
 
+namespace {
+
+// A call that answered 0 only after this long has waited for a manager that
+// does not answer until the library gave up on it (ours waits 2 s). A
+// healthy manager answers within milliseconds, and a window message gives
+// the manager no longer than this to carry it out.
+constexpr auto UnansweredAfter = std::chrono::milliseconds(1500);
+
+} // namespace
+
+// The manager's window belongs to the program that answers the library: when
+// the library has given up on it, a message to that window within the same
+// action would only wait as long again. Such messages fail at once until the
+// manager is heard from (see holdWindowMessages). Told by time alone, so that
+// it holds for any library with these names.
+void ColctlLibrary::answered(ColctlFunction f, double result,
+                             std::chrono::steady_clock::time_point started) {
+    if (f == ColctlFunction::sem_GetManagerHandle && result != 0)
+        d->managerWindow = static_cast<int16_t>(static_cast<int32_t>(result));
+    else if (result == 0 && d->managerWindow != 0 &&
+             std::chrono::steady_clock::now() - started >= UnansweredAfter)
+        platform::holdWindowMessages(d->managerWindow);
+}
+
 #define HALVORN_COLCTL_DEFINE(file, ret, name, params, args)                                       \
     std::optional<ret> ColctlLibrary::name params {                                                \
         using Fn = ret(*) params;                                                                  \
         auto fn = reinterpret_cast<Fn>(resolve(ColctlFunction::name));                             \
         if (!fn)                                                                                   \
             return std::nullopt;                                                                   \
-        return fn args;                                                                            \
+        const auto started = std::chrono::steady_clock::now();                                     \
+        const ret result = fn args;                                                                \
+        answered(ColctlFunction::name, static_cast<double>(result), started);                      \
+        return result;                                                                             \
     }
 HALVORN_COLCTL_FUNCTIONS(HALVORN_COLCTL_DEFINE)
 #undef HALVORN_COLCTL_DEFINE

@@ -2,6 +2,7 @@
 
 #include "file_lock.h"
 #include "peer_user.h"
+#include "unread_limit.h"
 #include "windows_dir.h"
 
 #include <QDeadlineTimer>
@@ -21,7 +22,9 @@
 #include <deque>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -83,14 +86,21 @@ QString qtPath(const std::filesystem::path& path) {
 }
 
 // The socket of a window of another process; empty when there is none to try.
-std::optional<QString> targetSocket(WindowHandle target) {
+std::optional<std::filesystem::path> targetPath(WindowHandle target) {
     if (target < 1 || target > MaxHandle)
         return std::nullopt;
     try {
-        return qtPath(socketPath(runtimeDirectory(), target));
+        return socketPath(runtimeDirectory(), target);
     } catch (const std::runtime_error&) {
         return std::nullopt;
     }
+}
+
+std::optional<QString> targetSocket(WindowHandle target) {
+    const auto path = targetPath(target);
+    if (!path)
+        return std::nullopt;
+    return qtPath(*path);
 }
 
 // For the waitFor* calls and poll: -1 waits without end.
@@ -134,6 +144,71 @@ std::optional<int32_t> callHandler(const MessageWindow::Handler& handler, uint32
         qWarning("window message %u failed", msg);
     }
     return std::nullopt;
+}
+
+// How long a hold lasts at most: as long as the library's back-off.
+constexpr std::chrono::seconds HoldTime{10};
+
+// The receivers held by holdWindowMessages: the connection on which each is
+// heard from again, and when its hold ends.
+struct Hold {
+    int fd;
+    int64_t until;
+};
+
+QHash<WindowHandle, Hold>& holds() {
+    static QHash<WindowHandle, Hold> map;
+    return map;
+}
+
+void endHold(WindowHandle target) {
+    const auto it = holds().constFind(target);
+    if (it == holds().constEnd())
+        return;
+    ::close(it->fd);
+    holds().erase(it);
+}
+
+// Whether sends to `target` still fail at once.
+bool isHeld(WindowHandle target) {
+    const auto it = holds().constFind(target);
+    if (it == holds().constEnd())
+        return false;
+    // Anything on the connection (the answer, its end, an error) is a sign of life.
+    pollfd p{it->fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) == 0 && monotonicNow() < it->until)
+        return true;
+    endHold(target);
+    return false;
+}
+
+// A connected, non-blocking socket to a window's socket file; -1 when none
+// answers at once or it is another user's.
+int connectNow(const std::filesystem::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = path.string();
+    if (name.size() >= sizeof address.sun_path)
+        return -1;
+    std::memcpy(address.sun_path, name.c_str(), name.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        !peerIsOwnUser(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Sends a reply. A peer that lets its replies pile up unread has stopped
+// reading (it may go on sending): it is dropped before it grows this program.
+void sendReply(QLocalSocket& connection, ReplyStatus status, int32_t result) {
+    connection.write(encodeReply(status, result));
+    connection.flush();
+    if (size_t(connection.bytesToWrite()) > MaxUnreadBytes)
+        connection.abort();
 }
 
 } // namespace
@@ -229,10 +304,8 @@ void MessageWindow::Impl::serve(bool reentrant) {
         // busy) is not carried out: the sender has reported it as failed.
         const int64_t deadline = qFromLittleEndian<int64_t>(frame + 16);
         if (deadline != 0 && monotonicNow() >= deadline) {
-            if (connection->state() == QLocalSocket::ConnectedState) {
-                connection->write(encodeReply(Expired, 0));
-                connection->flush();
-            }
+            if (connection->state() == QLocalSocket::ConnectedState)
+                sendReply(*connection, Expired, 0);
             continue;
         }
         // A copy: the handler may close the window that owns it.
@@ -248,8 +321,7 @@ void MessageWindow::Impl::serve(bool reentrant) {
             connection->abort();
             continue;
         }
-        connection->write(encodeReply(Answered, *result));
-        connection->flush();
+        sendReply(*connection, Answered, *result);
     }
     busy = wasBusy;
 }
@@ -386,11 +458,32 @@ QByteArray encodeRequest(uint32_t msg, int32_t wParam, int32_t lParam, int64_t d
 }
 } // namespace detail
 
+void holdWindowMessages(WindowHandle target) {
+    if (WindowRegistry::windows().contains(target))
+        return; // called directly: nothing to wait for
+    const auto path = targetPath(target);
+    if (!path)
+        return;
+    endHold(target);
+    const int fd = connectNow(*path);
+    if (fd < 0)
+        return;
+    // Its deadline has passed already: the receiver only answers it, as expired.
+    const QByteArray request = detail::encodeRequest(0, 0, 0, 1);
+    if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) != request.size()) {
+        ::close(fd);
+        return;
+    }
+    holds().insert(target, {fd, monotonicNow() + std::chrono::nanoseconds(HoldTime).count()});
+}
+
 std::optional<int32_t> sendWindowMessage(WindowHandle target, uint32_t msg, int32_t wParam,
                                          int32_t lParam, std::chrono::milliseconds timeout) {
     // Sending to ourselves through the socket would wait for our own answer.
     if (WindowRegistry::windows().contains(target))
         return WindowRegistry::callDirectly(target, msg, wParam, lParam);
+    if (isHeld(target))
+        return std::nullopt;
     const std::optional<QString> path = targetSocket(target);
     if (!path)
         return std::nullopt;

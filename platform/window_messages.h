@@ -55,6 +55,15 @@ std::optional<int32_t>
 sendWindowMessage(WindowHandle target, uint32_t msg, int32_t wParam, int32_t lParam,
                   std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
 
+// For a program that has found the program of `target` not answering by
+// another way (its library calls time out): sends to `target` fail at once,
+// as a send that its receiver does not answer fails after its wait, so that
+// one action waits for a stopped program once, not once more for a message.
+// The hold ends as soon as that program is heard from again (it answers a
+// request sent here that it never carries out, or the connection ends), and
+// after 10 s at the latest. Nothing is held for a handle without a window.
+void holdWindowMessages(WindowHandle target);
+
 // Sends without waiting, for a program that must keep answering others while
 // a receiver takes its time (or never answers). Messages go one at a time in
 // the order queued, each as sendWindowMessage would send it with `timeout`;

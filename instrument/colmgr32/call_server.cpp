@@ -3,20 +3,16 @@
 #include "call_dispatcher.h"
 #include "listener.h"
 #include "peer.h"
+#include "platform/unread_limit.h"
 
 #include <memory>
 
 namespace halvorn::instrument {
 
-namespace {
-// Replies are small; a library client that stops reading is dropped long before this.
-constexpr size_t MaxBuffered = 1 << 20;
-} // namespace
-
 CallServer::CallServer(CallDispatcher& dispatcher, QObject* parent)
     : QObject(parent), dispatcher_(dispatcher), listener_(new Listener(this)) {
     listener_->onClient = [this](int fd) {
-        auto* peer = new Peer(fd, MaxBuffered, this);
+        auto* peer = new Peer(fd, platform::MaxUnreadBytes, this);
         auto buffer = std::make_shared<std::string>();
         peer->onData = [this, peer, buffer](std::string_view data) {
             received(peer, *buffer, data);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "link/status_message.h"
+#include "platform/unread_limit.h"
 
 #include <QObject>
 #include <cstdint>
@@ -26,7 +27,7 @@ public:
     // Default port of the status service.
     static constexpr uint16_t DefaultPort = link::StatusServicePort;
     // About 85,000 events waiting for one client.
-    static constexpr size_t MaxBuffered = 1 << 20;
+    static constexpr size_t MaxBuffered = platform::MaxUnreadBytes;
     // Each program of the suite is one client; a service engineer runs a
     // handful at a time.
     static constexpr int MaxClients = 64;

@@ -12,10 +12,15 @@
 #include <QThread>
 #include <QtEndian>
 #include <QtTest>
+#include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstring>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace halvorn::platform;
@@ -37,6 +42,36 @@ QByteArray reply(int32_t result) {
 
 QString socketFile(WindowHandle handle) {
     return QFile::decodeName((runtimeDirectory() / ("wm-" + std::to_string(handle))).c_str());
+}
+
+// A connected socket to a window, for a peer that behaves as no sender of the
+// suite does; -1 when it cannot connect.
+int connectRaw(WindowHandle handle) {
+    const QByteArray path = QFile::encodeName(socketFile(handle));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof address.sun_path)
+        return -1;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd >= 0 &&
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The resident memory of a process in KiB; 0 when it cannot be read.
+qint64 residentKiB(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line; !(line = status.readLine()).isEmpty();) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
 }
 
 // A helper process with a receiving window; its handle once it has one.
@@ -273,6 +308,34 @@ private slots:
         killHelper(receiver);
     }
 
+    // A receiver held because its program was found not answering by another
+    // way: sends to it fail at once, and go through again as soon as it is
+    // heard from, long before the hold would end by itself. Neither the
+    // failed send nor the request that tells of the receiver is carried out.
+    void heldReceiverFailsAtOnceUntilHeardFrom() {
+        QProcess receiver;
+        const WindowHandle handle = startReceiver(receiver);
+        QVERIFY(handle != 0);
+        const auto pid = pid_t(receiver.processId());
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        holdWindowMessages(handle);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(sendWindowMessage(handle, 2, 7, 0, 30s), std::nullopt);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+        clock.restart();
+        std::optional<int32_t> result;
+        while (!result && clock.elapsed() < 8000) {
+            result = sendWindowMessage(handle, 2, 5, 0, 30s);
+            QTest::qWait(20);
+        }
+        // Message 2 answers from every message it has had: only this one came.
+        QCOMPARE(result, std::optional(5));
+        killHelper(receiver);
+    }
+
     // A queue sends without waiting, one message after the other in the order
     // posted, each with the outcome a send would have had; a receiver that
     // does not answer holds up only the messages behind it.
@@ -430,6 +493,58 @@ private slots:
         QCOMPARE(next.bytesAvailable(), qint64(8));
         QCOMPARE(next.readAll(), reply(100));
         QCOMPARE(window.calls.size(), replies.size() / 8 + 1);
+    }
+
+    // A peer that sends requests as fast as it can and never reads the
+    // replies is dropped once a bounded amount of them waits for it: the
+    // receiver does not grow without end, and answers another sender
+    // meanwhile and afterwards.
+    void peerThatNeverReadsIsDropped() {
+        QProcess receiver;
+        const WindowHandle handle = startReceiver(receiver);
+        QVERIFY(handle != 0);
+        // Settled: the first answer has been sent.
+        QCOMPARE(sendWindowMessage(handle, 1, 2, 10, 30s), std::optional(8));
+        const qint64 before = residentKiB(receiver.processId());
+        QVERIFY(before > 0);
+
+        const int fd = connectRaw(handle);
+        QVERIFY(fd >= 0);
+        const QByteArray requests = request(1, 2, 10).repeated(512);
+        QProcess other;
+        bool dropped = false;
+        qint64 written = 0;
+        QElapsedTimer clock;
+        clock.start();
+        // Far longer than a receiver takes to reach the bound on a loaded
+        // machine; one without a bound grows all the while.
+        while (!dropped && clock.elapsed() < 30000) {
+            const qint64 offset = written % requests.size();
+            const ssize_t n = ::send(fd, requests.constData() + offset,
+                                     size_t(requests.size() - offset), MSG_NOSIGNAL);
+            if (n > 0)
+                written += n;
+            else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                pollfd p{fd, POLLOUT, 0};
+                ::poll(&p, 1, 100);
+            } else if (!(n < 0 && errno == EINTR))
+                dropped = true;
+            if (other.state() == QProcess::NotRunning && written > 100 * requests.size())
+                startHelper(other,
+                            {QStringLiteral("send"), QString::number(handle), QStringLiteral("1"),
+                             QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("30000")});
+        }
+        const qint64 after = residentKiB(receiver.processId());
+        ::close(fd);
+        QVERIFY2(dropped, qPrintable(QStringLiteral("%1 bytes of requests sent").arg(written)));
+        QVERIFY2(after - before < 32 * 1024,
+                 qPrintable(QStringLiteral("grew from %1 to %2 KiB").arg(before).arg(after)));
+
+        QCOMPARE(readHelperLine(other), QStringLiteral("result -1"));
+        QVERIFY(other.waitForFinished(30000));
+        QCOMPARE(sendWindowMessage(handle, 1, 2, 10, 30s), std::optional(8));
+        QCOMPARE(receiver.state(), QProcess::Running);
+        killHelper(receiver);
     }
 
     // A process of another user can neither reach our window nor answer in

@@ -25,6 +25,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 #include <xcb/xcb.h>
 
 using halvorn::instrument::StandIn;
@@ -326,6 +327,19 @@ QString netWmState(const QString& id) {
                    {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")});
 }
 
+// The framed windows from the bottom of the stack to its top, as the window
+// manager stacks them.
+QStringList stackingOrder() {
+    const QString list =
+        x11Tool(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    static const QRegularExpression idPattern(QStringLiteral("0x[0-9a-fA-F]+"));
+    QStringList ids;
+    for (auto it = idPattern.globalMatch(list); it.hasNext();)
+        ids << it.next().captured();
+    return ids;
+}
+
 // The menu that the process has dropped down, on the screen; null when none
 // is shown. Menus stand outside the window manager's frames, on the root.
 QRect popupOf(qint64 pid) {
@@ -419,6 +433,8 @@ private slots:
     }
 
     void cleanupTestCase() {
+        suite_.clear();
+        launcher_.reset();
         bracken_.reset();
         standIn_.reset();
     }
@@ -758,6 +774,93 @@ private slots:
         QVERIFY(sedge.process().waitForFinished(UiDriverClient::Timeout));
     }
 
+    // Windows the window manager places, opened from the launcher while the
+    // suite's windows stand at their places: `steps` (driver commands; the
+    // last may open a modal window and is not waited for) in `program` show
+    // `count` windows, none of which lies under the launcher, overlapping it
+    // and stacked below it. Without its settings file (`missing`) a setup
+    // program only says so in a message box. One screenshot of the screen
+    // each.
+    void windowManagerPlacesClearOfTheLauncher_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("missing");
+        const QString none;
+        for (const char* program : {"harrow", "option", "linden"})
+            QTest::newRow(program) << QString::fromLatin1(program) << QStringList() << 1 << none;
+        QTest::newRow("harrow not installed") << "harrow" << QStringList() << 1 << "colmgr.ini";
+        QTest::newRow("linden not installed") << "linden" << QStringList() << 1 << "adjust.ini";
+        QTest::newRow("wrenfold1") << "wrenfold1" << QStringList() << 1 << none;
+        for (const char* button :
+             {"cmdCL", "cmdOL", "cmdGunA", "cmdAccv", "cmdZ", "cmdAutoAD", "cmdOLWD", "cmdOLAxis"})
+            QTest::addRow("wrenfold1-%s", button + 3)
+                << "wrenfold1" << QStringList{QStringLiteral("trigger ") + QLatin1String(button)}
+                << 2 << none;
+        // A judge of a text that is no number: a message box of a topmost window.
+        QTest::newRow("wrenfold1-Accv input error")
+            << "wrenfold1"
+            << QStringList{QStringLiteral("trigger cmdAccv"), QStringLiteral("enter Text2 x"),
+                           QStringLiteral("trigger Command8")}
+            << 3 << none;
+        QTest::newRow("larkspur4_32-data")
+            << "larkspur4_32" << QStringList{QStringLiteral("trigger DATA")} << 2 << none;
+        for (const char* program : {"nettle32", "betony32", "tansy32", "hyssop", "yarrow32"})
+            QTest::newRow(program) << QString::fromLatin1(program) << QStringList() << 1 << none;
+    }
+    void windowManagerPlacesClearOfTheLauncher() {
+        QFETCH(QString, program);
+        QFETCH(QStringList, steps);
+        QFETCH(int, count);
+        QFETCH(QString, missing);
+        if (!launcher_ || launcher_->process().state() != QProcess::Running)
+            QVERIFY(openTheLauncherAmongTheSuite());
+        const QList<ShownWindow> launcher =
+            settledWindows(launcher_->process().processId(), Place::Anywhere, anyWindow);
+        QCOMPARE(launcher.size(), 1);
+
+        const QByteArray kept = missing.isEmpty() ? QByteArray() : windir_.read(missing);
+        const auto restore = qScopeGuard([&] {
+            if (!missing.isEmpty())
+                QVERIFY(windir_.write(missing, kept));
+        });
+        if (!missing.isEmpty())
+            QVERIFY(QFile::remove(windir_.filePath(missing)));
+
+        UiDriverClient client(program);
+        client.process().setWorkingDirectory(launcherDir_.path());
+        QVERIFY2(client.start(), qPrintable(client.errorString()));
+        const qint64 pid = client.process().processId();
+        QVERIFY(waitPolling([&] { return !windowsOf(pid).isEmpty(); }, UiDriverClient::Timeout));
+        for (qsizetype i = 0; i + 1 < steps.size(); ++i)
+            QCOMPARE(client.command(steps[i]), QStringLiteral("ok"));
+        if (!steps.isEmpty())
+            (void)client.command(steps.last(), 0);
+        QVERIFY(
+            waitPolling([&] { return windowsOf(pid).size() == count; }, UiDriverClient::Timeout));
+        const QList<ShownWindow> windows = settledWindows(pid, Place::Anywhere, anyWindow);
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+        checkWindows(name, windows, Place::Anywhere);
+        QCOMPARE(windows.size(), count);
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QDir(QStringLiteral(SCREENSHOT_DIR))
+                .filePath(QStringLiteral("launcher-with-%1.png").arg(name))));
+
+        const QStringList stack = stackingOrder();
+        const ShownWindow& above = launcher.first();
+        QStringList hidden;
+        for (const ShownWindow& window : windows) {
+            const bool overlaps = window.frame.intersects(above.frame);
+            const bool below = stack.indexOf(window.id) < stack.indexOf(above.id);
+            qInfo().noquote() << describe(window) << (overlaps ? "overlaps" : "clear of")
+                              << "the launcher," << (below ? "below" : "above") << "it";
+            if (overlaps && below)
+                hidden << describe(window);
+        }
+        QVERIFY2(hidden.isEmpty(), qPrintable(describe(above) + QStringLiteral(" over ") +
+                                              hidden.join(QStringLiteral("; "))));
+    }
+
 private:
     // run.sh's settings (scripts/write-settings.sh) for the built programs:
     // the launcher's list in a folder of the test's own, colmgr.ini in the
@@ -774,10 +877,38 @@ private:
                script.exitCode() == 0;
     }
 
+    // The launcher with run.sh's list, and the windows the engineer keeps
+    // open beside it at their places, left open for the tests that follow:
+    // the window manager places a new window among them.
+    bool openTheLauncherAmongTheSuite() {
+        suite_.clear();
+        for (const char* name :
+             {"sedge", "sorrel32", "bracken32", "thistle32", "mallow32", "larkspur", "borage"}) {
+            if (QLatin1String(name) == QLatin1String("bracken32") && bracken_ &&
+                bracken_->process().state() == QProcess::Running)
+                continue;
+            auto program = std::make_unique<UiDriverClient>(QString::fromLatin1(name));
+            program->process().setWorkingDirectory(launcherDir_.path());
+            if (!program->start())
+                return false;
+            (void)settledWindows(program->process().processId(), Place::AtDesign, anyWindow);
+            if (QLatin1String(name) == QLatin1String("sedge") &&
+                !program->trigger(QStringLiteral("mnuS_Video")))
+                return false;
+            if (QLatin1String(name) == QLatin1String("borage"))
+                launcher_ = std::move(program);
+            else
+                suite_.push_back(std::move(program));
+        }
+        return true;
+    }
+
     halvorn::test::ScratchWindowsDir windir_;
     QTemporaryDir launcherDir_;
     std::unique_ptr<StandIn> standIn_;
     std::unique_ptr<UiDriverClient> bracken_;
+    std::unique_ptr<UiDriverClient> launcher_;
+    std::vector<std::unique_ptr<UiDriverClient>> suite_;
     QString menuId_;
 };
 

@@ -1,6 +1,7 @@
 #include "window_messages.h"
 
 #include "file_lock.h"
+#include "local_address.h"
 #include "peer_user.h"
 #include "unread_limit.h"
 #include "windows_dir.h"
@@ -24,7 +25,6 @@
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -185,16 +185,13 @@ bool isHeld(WindowHandle target) {
 // A connected, non-blocking socket to a window's socket file; -1 when none
 // answers at once or it is another user's.
 int connectNow(const std::filesystem::path& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string name = path.string();
-    if (name.size() >= sizeof address.sun_path)
+    const auto address = localAddress(path.string());
+    if (!address)
         return -1;
-    std::memcpy(address.sun_path, name.c_str(), name.size());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
         !peerIsOwnUser(fd)) {
         ::close(fd);
         return -1;

@@ -6,7 +6,7 @@
 // Runs its own manager on a scratch Windows directory and a free port, so it
 // never meets the manager of a running demo.
 #include "instrument/protocol/call_wire.h"
-#include "instrument/protocol/local_address.h"
+#include "platform/local_address.h"
 #include "instrument/standin.h"
 #include "link/colctl.h"
 #include "link/status_message.h"
@@ -108,7 +108,7 @@ void serveEcho(int listenFd) {
 int runEcho(const std::string& path) {
     ::unlink(path.c_str());
     const int listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const auto addr = instrument::localAddress(path);
+    const auto addr = platform::localAddress(path);
     if (!addr || ::bind(listenFd, reinterpret_cast<const sockaddr*>(&*addr), sizeof(*addr)) != 0 ||
         ::listen(listenFd, 1) != 0)
         return 1;
@@ -124,7 +124,7 @@ public:
     explicit EchoClient(const std::string& path)
         : request_(wire::encodeRequest({"sem_GetAccv", {}})), reply_(wire::encodeReply({}).size()) {
         fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const auto addr = instrument::localAddress(path);
+        const auto addr = platform::localAddress(path);
         if (!addr ||
             ::connect(fd_, reinterpret_cast<const sockaddr*>(&*addr), sizeof(*addr)) != 0) {
             ::close(fd_);

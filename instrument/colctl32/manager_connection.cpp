@@ -1,6 +1,6 @@
 #include "manager_connection.h"
 
-#include "instrument/protocol/local_address.h"
+#include "platform/local_address.h"
 #include "platform/peer_user.h"
 #include "platform/windows_dir.h"
 
@@ -98,7 +98,7 @@ bool ManagerConnection::connectLocked() {
     } catch (...) {
         return false;
     }
-    const auto addr = localAddress(path);
+    const auto addr = platform::localAddress(path);
     if (!addr)
         return false;
     // Non-blocking throughout, so that a manager that does not accept or

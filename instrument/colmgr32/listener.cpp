@@ -1,6 +1,6 @@
 #include "listener.h"
 
-#include "instrument/protocol/local_address.h"
+#include "platform/local_address.h"
 #include "platform/peer_user.h"
 
 #include <QSocketNotifier>
@@ -36,7 +36,7 @@ Listener::~Listener() {
 
 bool Listener::listenLocal(const std::filesystem::path& path, std::string* error) {
     const std::string p = path.string();
-    const auto addr = localAddress(p);
+    const auto addr = platform::localAddress(p);
     if (!addr) {
         *error = "socket path too long: " + p;
         return false;

@@ -9,7 +9,7 @@
 #include "instrument/colmgr32/instrument_model.h"
 #include "instrument/colmgr32/manager_window.h"
 #include "instrument/colmgr32/status_server.h"
-#include "instrument/protocol/local_address.h"
+#include "platform/local_address.h"
 #include "instrument/standin.h"
 #include "platform/peer_user.h"
 #include "platform/windows_dir.h"
@@ -31,7 +31,7 @@ class Client {
 public:
     explicit Client(const std::filesystem::path& path) {
         fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        const auto addr = localAddress(path.string());
+        const auto addr = platform::localAddress(path.string());
         if (!addr || ::connect(fd_, reinterpret_cast<const sockaddr*>(&*addr), sizeof(*addr)) != 0)
             closeFd();
     }

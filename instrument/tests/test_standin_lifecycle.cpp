@@ -3,7 +3,7 @@
 // directory, a library client that sends nonsense, and a flood of connections
 // with few descriptors.
 #include "instrument/protocol/call_wire.h"
-#include "instrument/protocol/local_address.h"
+#include "platform/local_address.h"
 #include "instrument/standin.h"
 #include "library_calls.h"
 #include "link/colctl.h"
@@ -53,7 +53,7 @@ public:
     SilentListener() {
         ::unlink(callSocketPath().c_str());
         fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const auto addr = instrument::localAddress(callSocketPath());
+        const auto addr = platform::localAddress(callSocketPath());
         ok = addr && ::bind(fd, reinterpret_cast<const sockaddr*>(&*addr), sizeof(*addr)) == 0 &&
              ::listen(fd, 8) == 0;
     }
@@ -75,7 +75,7 @@ public:
 };
 
 int connectToCallSocket() {
-    const auto addr = instrument::localAddress(callSocketPath());
+    const auto addr = platform::localAddress(callSocketPath());
     if (!addr)
         return -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -322,7 +322,7 @@ private slots:
         QVERIFY(floodSize > 200);
         StatusFlood flood(standIn.statusPort(), floodSize);
         std::vector<int> own;
-        const auto callAddress = instrument::localAddress(callSocketPath());
+        const auto callAddress = platform::localAddress(callSocketPath());
         for (int i = 0; i < ownConnections; ++i) {
             // Not waiting: the backlog fills once the manager cannot take more.
             own.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));

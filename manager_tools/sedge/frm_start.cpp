@@ -164,10 +164,6 @@ platform::ProgramFile openTrustedProgram(const QString& program) {
     return file;
 }
 
-bool isTrustedProgram(const QString& program) {
-    return openTrustedProgram(program).isOpen();
-}
-
 frmStart::frmStart(const link::WindowServices& services, Clock clock, QWidget* parent)
     : QWidget(parent), colctl_(services.colctl), messageBox_(services.messageBox),
       windowMessages_(services.windowMessages), profile_(services.profile),

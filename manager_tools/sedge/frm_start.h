@@ -37,9 +37,6 @@ QString managerProgramPath(const QString& folder);
 // whatever becomes of the path afterwards.
 platform::ProgramFile openTrustedProgram(const QString& program);
 
-// Whether openTrustedProgram opens `program`.
-bool isTrustedProgram(const QString& program);
-
 class frmStart : public QWidget {
     Q_OBJECT
 public:

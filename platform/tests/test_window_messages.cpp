@@ -2,6 +2,7 @@
 // process, and windows of this test that other processes send to.
 #include "helper_process.h"
 #include "platform/file_lock.h"
+#include "platform/local_address.h"
 #include "platform/peer_user.h"
 #include "platform/window_messages.h"
 #include "platform/windows_dir.h"
@@ -20,7 +21,6 @@
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace halvorn::platform;
@@ -47,15 +47,12 @@ QString socketFile(WindowHandle handle) {
 // A connected socket to a window, for a peer that behaves as no sender of the
 // suite does; -1 when it cannot connect.
 int connectRaw(WindowHandle handle) {
-    const QByteArray path = QFile::encodeName(socketFile(handle));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (size_t(path.size()) >= sizeof address.sun_path)
+    const auto address = localAddress(QFile::encodeName(socketFile(handle)).toStdString());
+    if (!address)
         return -1;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd >= 0 &&
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
         ::close(fd);
         return -1;
     }

@@ -189,7 +189,7 @@ private slots:
         f.colctl.queueResults("sem_CheckInit", {2});
 
         const Outcome outcome = f.form->Form_Load();
-        QCOMPARE(sedge::isTrustedProgram(program), started);
+        QCOMPARE(sedge::openTrustedProgram(program).isOpen(), started);
         if (started) {
             QCOMPARE(outcome, Outcome::Ready);
             QCOMPARE(f.programStart.starts.size(), size_t(1));

@@ -1,5 +1,6 @@
-// The address of a socket file (the library's and the manager's local
-// sockets), for bind and connect. Plain C++: the library uses it too.
+// The address of a socket file (the library's, the manager's and the
+// windows' local sockets), for bind and connect. Plain C++: the library uses
+// it too.
 #pragma once
 
 #include <cstring>
@@ -8,7 +9,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
-namespace halvorn::instrument {
+namespace halvorn::platform {
 
 // Empty when the path is too long for a socket address.
 inline std::optional<sockaddr_un> localAddress(const std::string& path) {
@@ -20,4 +21,4 @@ inline std::optional<sockaddr_un> localAddress(const std::string& path) {
     return addr;
 }
 
-} // namespace halvorn::instrument
+} // namespace halvorn::platform

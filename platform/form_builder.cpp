@@ -50,14 +50,6 @@ void setForeColour(QWidget& widget, const QColor& colour) {
     widget.setPalette(p);
 }
 
-// A window, a frame or a plain panel: a widget that holds controls rather than
-// being one.
-bool holdsControls(const QWidget& widget) {
-    return widget.isWindow() || qobject_cast<const QGroupBox*>(&widget) ||
-           widget.metaObject() == &QWidget::staticMetaObject ||
-           widget.metaObject() == &QFrame::staticMetaObject;
-}
-
 void setBackColour(QWidget& widget, const QColor& colour) {
     QPalette p = widget.palette();
     p.setColor(QPalette::Window, colour);
@@ -219,6 +211,12 @@ void setUpForm(QWidget& window, const char* name, const QString& caption) {
 void setUpForm(QWidget& window, const char* name, const QString& caption, int width, int height) {
     setUpForm(window, name, caption);
     setTwipsSize(window, width, height);
+}
+
+bool holdsControls(const QWidget& widget) {
+    return widget.isWindow() || qobject_cast<const QGroupBox*>(&widget) ||
+           widget.metaObject() == &QWidget::staticMetaObject ||
+           widget.metaObject() == &QFrame::staticMetaObject;
 }
 
 void applyLook(QWidget& widget, const Look& look) {

@@ -87,6 +87,10 @@ struct Look {
 void setUpForm(QWidget& window, const char* name, const QString& caption);
 void setUpForm(QWidget& window, const char* name, const QString& caption, int width, int height);
 
+// A window, a frame or a plain panel: a widget that holds controls placed by
+// a design rather than being a control whose parts are its own.
+bool holdsControls(const QWidget& widget);
+
 // Applies a design look to any widget (a window included). The back colour of
 // a window, frame or plain panel is its background only; the controls inside
 // keep their own.

@@ -1,5 +1,7 @@
 #include "tests/support/text_fit.h"
 
+#include "platform/form_builder.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -236,14 +238,6 @@ struct Checker {
 // indicator of the next one in its row, so that it reads as its own.
 constexpr int CaptionGapBeforeIndicator = 3;
 
-// Whether a widget holds controls placed by a design (the window, a frame, a
-// plain panel) rather than being a control whose parts are its own.
-bool holdsControls(const QWidget& w) {
-    return w.isWindow() || qobject_cast<const QGroupBox*>(&w) ||
-           w.metaObject() == &QWidget::staticMetaObject ||
-           w.metaObject() == &QFrame::staticMetaObject;
-}
-
 QString nameOf(const QWidget& w) {
     return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className())
                                     : w.objectName();
@@ -314,7 +308,7 @@ struct Collisions {
                 if (!designed(*frame, *w))
                     inkUnder(*frame, w->geometry(), QPoint(), *w);
         for (const QWidget* w : controls)
-            if (holdsControls(*w))
+            if (platform::holdsControls(*w))
                 container(*w);
     }
 
@@ -470,16 +464,15 @@ QRgb groundOf(const QImage& picture, const QRect& area) {
     return ground;
 }
 
-// The window as it is shown on its screen; null when it is not.
-QImage shownPicture(const QWidget& window) {
-    return window.screen()->grabWindow(window.winId()).toImage();
-}
-
 QColor groundIn(const QImage& picture, const QWidget& control, const QRect& area) {
     return QColor(groundOf(picture, area.translated(control.mapTo(control.window(), QPoint()))));
 }
 
 } // namespace
+
+QImage shownPicture(const QWidget& window) {
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
 
 QColor drawnGround(const QWidget& control) {
     const QImage picture = shownPicture(*control.window());

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,9 @@ QStringList controlsThatLookDisabled(const QWidget& window);
 // text box, else the control as a whole; whatever text, dot or tick lies on
 // it. Invalid when the window is not shown.
 QColor drawnGround(const QWidget& control);
+
+// The window as it is shown on its screen; null when it is not.
+QImage shownPicture(const QWidget& window);
 
 // Writes a text into a box, label or editable list of the window by name
 // (fails the running test when there is none).

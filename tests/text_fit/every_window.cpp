@@ -79,26 +79,23 @@ template <typename Form> ShowWindow plain(std::function<void(Form&)> widest = {}
     };
 }
 
-// A workbench window, its boxes at their widest and its result lines.
-template <typename Form> ShowWindow workbench(std::function<void(Form&)> widest) {
-    return [widest](WindowFixture& f, const ScratchWindowsDir&, const Look& look) {
-        Form window(f.services(), Receiver::InForm);
-        widest(window);
-        look(window);
-    };
-}
-
-// A workbench window of a type 5 instrument, loaded: its own button set, of
-// which `button` is one.
+// A workbench window, its boxes at their widest and its result lines. With
+// `type5Button`: loaded on a type 5 instrument, showing its own button set,
+// of which that button is one.
 template <typename Form>
-ShowWindow workbenchType5(const char* button, std::function<void(Form&)> widest) {
-    return [button, widest](WindowFixture& f, const ScratchWindowsDir&, const Look& look) {
-        f.colctl.setResult("sem_GetSemType", 5);
+ShowWindow workbench(std::function<void(Form&)> widest, const char* type5Button = nullptr) {
+    return [widest, type5Button](WindowFixture& f, const ScratchWindowsDir&, const Look& look) {
+        if (type5Button)
+            f.colctl.setResult("sem_GetSemType", 5);
         Form window(f.services(), Receiver::InForm);
-        window.Form_Load();
+        if (type5Button)
+            window.Form_Load();
         widest(window);
-        const auto* shown = window.template findChild<QPushButton*>(QString::fromLatin1(button));
-        QVERIFY2(shown && shown->isVisibleTo(&window), button);
+        if (type5Button) {
+            const auto* shown =
+                window.template findChild<QPushButton*>(QString::fromLatin1(type5Button));
+            QVERIFY2(shown && shown->isVisibleTo(&window), type5Button);
+        }
         look(window);
     };
 }
@@ -418,13 +415,13 @@ std::vector<WindowCase> makeTable() {
                           "AL1 Y  Min    (-)450.0-- (-)550.0mA", "Results      -345.95mA    NG"});
          })},
         {"CL_FORM", workbench<CL_FORM>(widestCl)},
-        {"CL_FORM type 5", workbenchType5<CL_FORM>("Command27", widestCl)},
+        {"CL_FORM type 5", workbench<CL_FORM>(widestCl, "Command27")},
         {"ACCV_FORM", workbench<ACCV_FORM>([](ACCV_FORM& w) {
              setText(w, QStringLiteral("Text1"), QStringLiteral("30kV"));
              addLines(w, {"Accv 30kv    29.4kv--30.6kv", "Results    30.256Kv     NG"});
          })},
         {"OL_FORM", workbench<OL_FORM>(widestOl)},
-        {"OL_FORM type 5", workbenchType5<OL_FORM>("Command12", widestOl)},
+        {"OL_FORM type 5", workbench<OL_FORM>(widestOl, "Command12")},
         {"OLWD_FORM", workbench<OLWD_FORM>([](OLWD_FORM& w) {
              setText(w, QStringLiteral("Text1"), QStringLiteral("30kV"));
              setText(w, QStringLiteral("Text2"), QStringLiteral("100"));

@@ -2,6 +2,7 @@
 // the values from adjust.ini [LV] with their defaults and their cut.
 #include "manager_tools/sorrel32/form1.h"
 #include "tests/support/scratch_windir.h"
+#include "tests/support/text_fit.h"
 #include "tests/support/window_fixture.h"
 
 #include <QGuiApplication>
@@ -70,12 +71,13 @@ private slots:
         for (const QTableWidget* grid : form.Grid1) {
             const QColor field = grid->palette().color(QPalette::Base);
             QVERIFY(face != field);
-            const QImage drawn = grid->viewport()->grab().toImage();
+            const QImage drawn = test::shownPicture(form);
+            const QPoint viewport = grid->viewport()->mapTo(&form, QPoint());
             for (int r = 0; r < grid->rowCount(); ++r)
                 for (int c = 0; c < grid->columnCount(); ++c) {
                     // Inside the cell, clear of its grid lines and its text.
                     const QRect cell = grid->visualRect(grid->model()->index(r, c));
-                    const QColor shown = drawn.pixelColor(cell.topLeft() + QPoint(2, 2));
+                    const QColor shown = drawn.pixelColor(viewport + cell.topLeft() + QPoint(2, 2));
                     const bool heading = r == 0 || c == 0;
                     QVERIFY2(shown == (heading ? face : field),
                              qPrintable(QStringLiteral("%1 row %2 column %3: %4")

@@ -16,6 +16,7 @@ namespace halvorn::service_panels {
 
 using namespace design;
 using link::Colctl;
+namespace places = platform::places;
 
 namespace {
 
@@ -222,25 +223,25 @@ constexpr Route ZSensorRoutes[] = {
 // ---- the panels -------------------------------------------------------------
 
 // clang-format off
-const Panel frmOL::Design{"frmOL", "OL", platform::places::ServiceOL, &OpenFlags::OpenOL,
+const Panel frmOL::Design{"frmOL", "OL", places::ServiceOL, &OpenFlags::OpenOL,
                           OLControls, OLLoads, OLRoutes};
-const Panel frmCL::Design{"frmCL", "CL", platform::places::ServiceCL, &OpenFlags::OpenCL,
+const Panel frmCL::Design{"frmCL", "CL", places::ServiceCL, &OpenFlags::OpenCL,
                           CLControls, CLLoads, CLRoutes};
-const Panel frmGun::Design{"frmGun", "GUN Alignment", platform::places::ServiceGun, &OpenFlags::OpenGun,
+const Panel frmGun::Design{"frmGun", "GUN Alignment", places::ServiceGun, &OpenFlags::OpenGun,
                            GunControls, GunLoads, GunRoutes};
-const Panel frmLC::Design{"frmLC", "L.C / Filament", platform::places::ServiceLC, &OpenFlags::OpenLC,
+const Panel frmLC::Design{"frmLC", "L.C / Filament", places::ServiceLC, &OpenFlags::OpenLC,
                           LCControls, LCLoads, LCRoutes};
-const Panel frmStigma::Design{"frmStigma", "STIGMATOR", platform::places::ServiceStigma, &OpenFlags::OpenStigma,
-                              StigmaControls, StigmaLoads, StigmaRoutes};
-const Panel frmFShift::Design{"frmFShift", "FINE Shift", platform::places::ServiceFShift, &OpenFlags::OpenFShift,
-                              FShiftControls, FShiftLoads, FShiftRoutes};
-const Panel frmTone::Design{"frmTone", "CONT / BRIT", platform::places::ServiceTone, &OpenFlags::OpenTone,
+const Panel frmStigma::Design{"frmStigma", "STIGMATOR", places::ServiceStigma,
+                              &OpenFlags::OpenStigma, StigmaControls, StigmaLoads, StigmaRoutes};
+const Panel frmFShift::Design{"frmFShift", "FINE Shift", places::ServiceFShift,
+                              &OpenFlags::OpenFShift, FShiftControls, FShiftLoads, FShiftRoutes};
+const Panel frmTone::Design{"frmTone", "CONT / BRIT", places::ServiceTone, &OpenFlags::OpenTone,
                             ToneControls, ToneLoads, ToneRoutes};
-const Panel frmAFC::Design{"frmAFC", "AFC", platform::places::ServiceAFC, &OpenFlags::OpenAFC,
+const Panel frmAFC::Design{"frmAFC", "AFC", places::ServiceAFC, &OpenFlags::OpenAFC,
                            AFCControls, AFCLoads, AFCRoutes};
 // Nothing to read: the panel only shows what the instrument reports.
-const Panel frmZSensor::Design{"frmZSensor", "Z - Sensor", platform::places::ServiceZSensor, &OpenFlags::OpenZSensor,
-                               ZSensorControls, {}, ZSensorRoutes};
+const Panel frmZSensor::Design{"frmZSensor", "Z - Sensor", places::ServiceZSensor,
+                               &OpenFlags::OpenZSensor, ZSensorControls, {}, ZSensorRoutes};
 // clang-format on
 
 frmOL::frmOL(const PanelServices& services, QAction* toolsItem)

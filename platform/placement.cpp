@@ -224,6 +224,12 @@ QPoint centred(const QRect& available, const QSize& frame) {
             available.y() + available.height() / 2 - frame.height() / 2};
 }
 
+QPoint besideAtTop(const QRect& other, const QRect& available, int width) {
+    const int right = other.left() + other.width();
+    const int left = available.left() + available.width() - width >= right ? right : right - width;
+    return {left, other.top()};
+}
+
 void placeInCorner(QWidget& window, Corner corner) {
     // A placement still waiting for the window's frame gives way to this one.
     // Not deleted here: the call may come from inside that keeper's own move.

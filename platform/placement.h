@@ -40,6 +40,9 @@ QMargins frameMargins(const QWidget& window);
 QPoint bottomRightCorner(const QRect& available, const QSize& frame);
 QPoint topRightCorner(const QRect& available, const QSize& frame);
 QPoint centred(const QRect& available, const QSize& frame);
+// The top-left point of a frame `width` wide at the top of `other`: right of
+// it where `available` has room, else over its right end.
+QPoint besideAtTop(const QRect& other, const QRect& available, int width);
 
 // Twips to pixels at a logical resolution in dots per inch: 15 twips a pixel
 // at 96 DPI. Rounded to the nearest pixel.

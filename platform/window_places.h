@@ -10,7 +10,6 @@
 #include <QList>
 #include <QMargins>
 #include <QRect>
-#include <span>
 
 namespace halvorn::platform {
 
@@ -24,7 +23,6 @@ enum class Anchor {
 };
 
 struct WindowPlace {
-    const char* window; // program and window, for messages
     Anchor anchor;
     int left; // twips, for Anchor::Design
     int top;
@@ -39,45 +37,70 @@ struct WindowPlace {
 // A menu bar's height, twips: a line of the suite font with its margins.
 inline constexpr int MenuBarTwips = 285;
 
+// A framed window in the screen's bottom-right corner, by its client area.
+constexpr WindowPlace bottomRight(int width, int height, bool menuBar = false) {
+    return {Anchor::BottomRight, 0, 0, width, height, true, menuBar};
+}
+
 namespace places {
 
-inline constexpr WindowPlace SedgeImage{
-    "sedge image window", Anchor::TopLeft, 0, 0, 5100, 8415, true, true};
-inline constexpr WindowPlace SedgeVideo{
-    "sedge video settings", Anchor::BesideAtTop, 0, 0, 2775, 5400, true, false, &SedgeImage};
+// sedge
+inline constexpr WindowPlace SedgeImage{Anchor::TopLeft, 0, 0, 5100, 8415, true, true};
+inline constexpr WindowPlace SedgeVideo{Anchor::BesideAtTop, 0, 0, 2775, 5400, true, false,
+                                        &SedgeImage};
 // The file dialog has no place of its own design: it opens over the image
 // window it belongs to, in the top-left corner.
-inline constexpr WindowPlace SedgeFileDialog{
-    "sedge file dialog", Anchor::TopLeft, 0, 0, 8400, 6000, true, false};
-inline constexpr WindowPlace SedgeStart{
-    "sedge start window", Anchor::Centre, 0, 0, 4320, 1695, true, false};
-inline constexpr WindowPlace SorrelAdjust{
-    "sorrel32 valve adjustment", Anchor::Design, 4200, 2325, 4710, 2880, false, true};
-inline constexpr WindowPlace SorrelData{
-    "sorrel32 valve data", Anchor::Design, 2700, 5715, 6870, 5220, false, true};
-inline constexpr WindowPlace Preset{
-    "thistle32 and fescue32 preset window", Anchor::Design, 4410, 4350, 2730, 5190, true, true};
-inline constexpr WindowPlace StigmaData{
-    "thistle32 preset data", Anchor::Design, 5310, 6450, 6015, 4095, true, true};
-inline constexpr WindowPlace AfcData{
-    "fescue32 preset data", Anchor::Design, 5310, 6450, 2880, 2025, true, true};
-inline constexpr WindowPlace FineShift{"mallow32", Anchor::Design, 6975, 8895,
-                                       2325,       1800,           true, false};
-// The design's outer size, 2955 x 690: the client area below the menu bar
-// takes what the frame and the menu bar leave (none).
-inline constexpr WindowPlace ServiceMenu{"bracken32 menu",
-                                         Anchor::TopRight,
+inline constexpr WindowPlace SedgeFileDialog{Anchor::TopLeft, 0, 0, 8400, 6000, true, false};
+inline constexpr WindowPlace SedgeStart{Anchor::Centre, 0, 0, 4320, 1695, true, false};
+// sorrel32: the valve adjustment and the valve data
+inline constexpr WindowPlace SorrelAdjust{Anchor::Design, 4200, 2325, 4710, 2880, false, true};
+inline constexpr WindowPlace SorrelData{Anchor::Design, 2700, 5715, 6870, 5220, false, true};
+// thistle32 and fescue32: the preset window, and each one's preset data
+inline constexpr WindowPlace Preset{Anchor::Design, 4410, 4350, 2730, 5190, true, true};
+inline constexpr WindowPlace StigmaData{Anchor::Design, 5310, 6450, 6015, 4095, true, true};
+inline constexpr WindowPlace AfcData{Anchor::Design, 5310, 6450, 2880, 2025, true, true};
+// mallow32
+inline constexpr WindowPlace FineShift{Anchor::Design, 6975, 8895, 2325, 1800, true, false};
+// bracken32's menu: the design's outer size, 2955 x 690; the client area below
+// the menu bar takes what the frame and the menu bar leave (none).
+inline constexpr WindowPlace ServiceMenu{Anchor::TopRight,
                                          0,
                                          0,
                                          2955 - FrameTwipsAcross,
                                          690 - FrameTwipsDown - MenuBarTwips,
                                          true,
                                          true};
+// bracken32's panels, by their designs' outer sizes.
+inline constexpr WindowPlace ServiceOL =
+    bottomRight(2175 - FrameTwipsAcross, 1890 - FrameTwipsDown);
+inline constexpr WindowPlace ServiceCL =
+    bottomRight(1815 - FrameTwipsAcross, 1710 - FrameTwipsDown);
+inline constexpr WindowPlace ServiceGun =
+    bottomRight(2445 - FrameTwipsAcross, 2445 - FrameTwipsDown);
+inline constexpr WindowPlace ServiceLC =
+    bottomRight(2355 - FrameTwipsAcross, 1710 - FrameTwipsDown);
+inline constexpr WindowPlace ServiceStigma =
+    bottomRight(2235 - FrameTwipsAcross, 1410 - FrameTwipsDown);
+inline constexpr WindowPlace ServiceFShift =
+    bottomRight(2055 - FrameTwipsAcross, 1470 - FrameTwipsDown);
+inline constexpr WindowPlace ServiceTone =
+    bottomRight(2340 - FrameTwipsAcross, 1440 - FrameTwipsDown);
+inline constexpr WindowPlace ServiceAFC =
+    bottomRight(1560 - FrameTwipsAcross, 945 - FrameTwipsDown);
+inline constexpr WindowPlace ServiceZSensor =
+    bottomRight(2175 - FrameTwipsAcross, 1020 - FrameTwipsDown);
+// The one-window programs in the bottom-right corner.
+inline constexpr WindowPlace Larkspur = bottomRight(2910, 6915);
+inline constexpr WindowPlace LarkspurSteps = bottomRight(3075, 6165, true); // larkspur4_32
+inline constexpr WindowPlace Madder = bottomRight(2670, 6525);
+inline constexpr WindowPlace Teasel = bottomRight(2670, 5700);
+inline constexpr WindowPlace Vetch = bottomRight(3975, 2970);
+inline constexpr WindowPlace Burdock = bottomRight(3015, 1740);
+inline constexpr WindowPlace Chicory = bottomRight(2295, 2670);
+inline constexpr WindowPlace Comfrey = bottomRight(3960, 1530);
+inline constexpr WindowPlace Sainfoin = bottomRight(3600, 1905);
 
 } // namespace places
-
-// Every window of the suite that places itself, the bottom-right corner's too.
-std::span<const WindowPlace> suiteWindowPlaces();
 
 // Where the window stands on a screen of that available area and logical
 // resolution, frame included; `frame` is what the window manager puts round

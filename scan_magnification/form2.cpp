@@ -8,6 +8,7 @@
 #include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
+#include "platform/window_places.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -74,7 +75,8 @@ QGroupBox* axisFrame(const platform::FormBuilder& form, const char* name, const 
 Form2::Form2(const link::WindowServices& services, QWidget* parent)
     : QWidget(parent), Winsock1(services.messageBox, *this, services.status),
       colctl_(services.colctl), beep_(services.beep) {
-    platform::setUpForm(*this, "Form2", QStringLiteral("Larkspur ADJ"), 2910, 6915);
+    platform::setUpForm(*this, "Form2", QStringLiteral("Larkspur ADJ"),
+                        platform::places::Larkspur.width, platform::places::Larkspur.height);
     Winsock1.setObjectName(QStringLiteral("Winsock1"));
     buildControls();
     connectHandlers();

@@ -8,6 +8,7 @@
 #include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
+#include "platform/window_places.h"
 #include "scan_magnification/adjustment.h"
 
 #include <QAction>
@@ -137,7 +138,8 @@ Form2::Form2(const link::WindowServices& services, QString fontFile)
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
-    platform::setTwipsSize(*client, 3075, 6165);
+    platform::setTwipsSize(*client, platform::places::LarkspurSteps.width,
+                           platform::places::LarkspurSteps.height);
     client->setFixedSize(client->size());
     buildMenus();
     buildControls(*client);

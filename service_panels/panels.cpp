@@ -3,6 +3,7 @@
 #include "link/event_code.h"
 #include "platform/beep.h"
 #include "platform/controls.h"
+#include "platform/window_places.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@ namespace halvorn::service_panels {
 
 using namespace design;
 using link::Colctl;
+namespace places = platform::places;
 
 namespace {
 
@@ -221,25 +223,25 @@ constexpr Route ZSensorRoutes[] = {
 // ---- the panels -------------------------------------------------------------
 
 // clang-format off
-const Panel frmOL::Design{"frmOL", "OL", 2175, 1890, &OpenFlags::OpenOL,
+const Panel frmOL::Design{"frmOL", "OL", places::ServiceOL, &OpenFlags::OpenOL,
                           OLControls, OLLoads, OLRoutes};
-const Panel frmCL::Design{"frmCL", "CL", 1815, 1710, &OpenFlags::OpenCL,
+const Panel frmCL::Design{"frmCL", "CL", places::ServiceCL, &OpenFlags::OpenCL,
                           CLControls, CLLoads, CLRoutes};
-const Panel frmGun::Design{"frmGun", "GUN Alignment", 2445, 2445, &OpenFlags::OpenGun,
+const Panel frmGun::Design{"frmGun", "GUN Alignment", places::ServiceGun, &OpenFlags::OpenGun,
                            GunControls, GunLoads, GunRoutes};
-const Panel frmLC::Design{"frmLC", "L.C / Filament", 2355, 1710, &OpenFlags::OpenLC,
+const Panel frmLC::Design{"frmLC", "L.C / Filament", places::ServiceLC, &OpenFlags::OpenLC,
                           LCControls, LCLoads, LCRoutes};
-const Panel frmStigma::Design{"frmStigma", "STIGMATOR", 2235, 1410, &OpenFlags::OpenStigma,
-                              StigmaControls, StigmaLoads, StigmaRoutes};
-const Panel frmFShift::Design{"frmFShift", "FINE Shift", 2055, 1470, &OpenFlags::OpenFShift,
-                              FShiftControls, FShiftLoads, FShiftRoutes};
-const Panel frmTone::Design{"frmTone", "CONT / BRIT", 2340, 1440, &OpenFlags::OpenTone,
+const Panel frmStigma::Design{"frmStigma", "STIGMATOR", places::ServiceStigma,
+                              &OpenFlags::OpenStigma, StigmaControls, StigmaLoads, StigmaRoutes};
+const Panel frmFShift::Design{"frmFShift", "FINE Shift", places::ServiceFShift,
+                              &OpenFlags::OpenFShift, FShiftControls, FShiftLoads, FShiftRoutes};
+const Panel frmTone::Design{"frmTone", "CONT / BRIT", places::ServiceTone, &OpenFlags::OpenTone,
                             ToneControls, ToneLoads, ToneRoutes};
-const Panel frmAFC::Design{"frmAFC", "AFC", 1560, 945, &OpenFlags::OpenAFC,
+const Panel frmAFC::Design{"frmAFC", "AFC", places::ServiceAFC, &OpenFlags::OpenAFC,
                            AFCControls, AFCLoads, AFCRoutes};
 // Nothing to read: the panel only shows what the instrument reports.
-const Panel frmZSensor::Design{"frmZSensor", "Z - Sensor", 2175, 1020, &OpenFlags::OpenZSensor,
-                               ZSensorControls, {}, ZSensorRoutes};
+const Panel frmZSensor::Design{"frmZSensor", "Z - Sensor", places::ServiceZSensor,
+                               &OpenFlags::OpenZSensor, ZSensorControls, {}, ZSensorRoutes};
 // clang-format on
 
 frmOL::frmOL(const PanelServices& services, QAction* toolsItem)

@@ -132,9 +132,7 @@ void ServicePanel::Form_Load() {
         return;
     loaded_ = true;
     platform::makeTopmost(*this);
-    // The table gives the outer size: the client area is that less the frame.
-    platform::setTwipsSize(*this, design_.width - platform::FrameTwipsAcross,
-                           design_.height - platform::FrameTwipsDown);
+    platform::setTwipsSize(*this, design_.place.width, design_.place.height);
     designSize_ = size();
     platform::placeInCorner(*this, platform::Corner::BottomRight);
     Winsock1->connectToService();

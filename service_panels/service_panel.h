@@ -9,6 +9,7 @@
 #include "link/status_receiver.h"
 #include "link/window_services.h"
 #include "platform/form_builder.h"
+#include "platform/window_places.h"
 
 #include <QPointer>
 #include <QSize>
@@ -134,7 +135,8 @@ struct Route {
 struct Panel {
     const char* name;
     const char* caption;
-    int width, height; // twips; also the largest size in the normal state
+    // Its client area, twips, also its largest size in the normal state.
+    const platform::WindowPlace& place;
     bool OpenFlags::*openFlag;
     std::span<const Control> controls;
     std::span<const LoadRead> loads;

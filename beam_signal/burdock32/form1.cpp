@@ -6,6 +6,7 @@
 #include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
+#include "platform/window_places.h"
 
 #include <QByteArray>
 #include <QGroupBox>
@@ -52,7 +53,8 @@ const std::array<CorrectionValue, 6> CorrectionValues{{
 
 Form1::Form1(const link::WindowServices& services, QWidget* parent)
     : QWidget(parent), colctl_(services.colctl), beep_(services.beep) {
-    platform::setUpForm(*this, "Form1", QStringLiteral("ACB Correct"), 3015, 1740);
+    platform::setUpForm(*this, "Form1", QStringLiteral("ACB Correct"),
+                        platform::places::Burdock.width, platform::places::Burdock.height);
     platform::removeMaximizeButton(*this);
     buildControls();
 }

@@ -8,6 +8,7 @@
 #include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
+#include "platform/window_places.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -33,7 +34,8 @@ const std::array<QString, 4> ScanNames{QStringLiteral("SCAN1"), QStringLiteral("
 FrmExpMrk::FrmExpMrk(const link::WindowServices& services, QWidget* parent)
     : QWidget(parent), Winsock1(services.messageBox, *this, services.status),
       colctl_(services.colctl), beep_(services.beep) {
-    platform::setUpForm(*this, "FrmExpMrk", QStringLiteral("EXP Marker"), 2295, 2670);
+    platform::setUpForm(*this, "FrmExpMrk", QStringLiteral("EXP Marker"),
+                        platform::places::Chicory.width, platform::places::Chicory.height);
     platform::removeMaximizeButton(*this);
     beam_signal::useBoldFont(*this);
     Winsock1.setObjectName(QStringLiteral("Winsock1"));

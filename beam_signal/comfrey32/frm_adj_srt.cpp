@@ -7,6 +7,7 @@
 #include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
+#include "platform/window_places.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -32,7 +33,8 @@ QString correctionText(float value) {
 
 frmAdjSrt::frmAdjSrt(const link::WindowServices& services, QWidget* parent)
     : QWidget(parent), colctl_(services.colctl), beep_(services.beep) {
-    platform::setUpForm(*this, "frmAdjSrt", QStringLiteral("SRT Adjust"), 3960, 1530);
+    platform::setUpForm(*this, "frmAdjSrt", QStringLiteral("SRT Adjust"),
+                        platform::places::Comfrey.width, platform::places::Comfrey.height);
     // A fixed dialog frame: no minimise or maximise button, no task-bar entry.
     platform::setTitleButtons(*this, Qt::Dialog, platform::TitleButtons::CloseOnly);
     setFixedSize(size());

@@ -7,6 +7,7 @@
 #include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
+#include "platform/window_places.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -94,7 +95,8 @@ QString suppressText(int32_t value) {
 frmBeiwAdj::frmBeiwAdj(const link::WindowServices& services, QWidget* parent)
     : QWidget(parent), Winsock1(services.messageBox, *this, services.status),
       colctl_(services.colctl), beep_(services.beep) {
-    platform::setUpForm(*this, "frmBeiwAdj", QStringLiteral("BEIW ADJUST"), 2670, 6525);
+    platform::setUpForm(*this, "frmBeiwAdj", QStringLiteral("BEIW ADJUST"),
+                        platform::places::Madder.width, platform::places::Madder.height);
     Winsock1.setObjectName(QStringLiteral("Winsock1"));
     buildControls();
     connectHandlers();

@@ -8,6 +8,7 @@
 #include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
+#include "platform/window_places.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -38,8 +39,8 @@ constexpr int16_t Line = 2;
 
 // The window's largest size: its design client area (the instrument
 // program's cap of 2790 x 6105 twips was the frame around it).
-constexpr int DesignWidth = 2670;
-constexpr int DesignHeight = 5700;
+constexpr int DesignWidth = platform::places::Teasel.width;
+constexpr int DesignHeight = platform::places::Teasel.height;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/form_builder.h"
 #include "platform/number_text.h"
 #include "platform/placement.h"
+#include "platform/window_places.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -41,7 +42,8 @@ QString sizeText(double um) {
 
 Form1::Form1(const link::WindowServices& services, QWidget* parent)
     : QWidget(parent), colctl_(services.colctl), beep_(services.beep) {
-    platform::setUpForm(*this, "Form1", QStringLiteral("CURSOR"), 3975, 2970);
+    platform::setUpForm(*this, "Form1", QStringLiteral("CURSOR"), platform::places::Vetch.width,
+                        platform::places::Vetch.height);
     platform::removeMaximizeButton(*this);
     buildControls();
     connectHandlers();
@@ -51,7 +53,9 @@ Form1::~Form1() = default;
 
 void Form1::buildControls() {
     platform::FormBuilder form(*this);
-    Frmcursor = form.frame("Frmcursor", QString(), {0, 0, 3975, 2970}, {.backColor = Grey});
+    Frmcursor = form.frame("Frmcursor", QString(),
+                           {0, 0, platform::places::Vetch.width, platform::places::Vetch.height},
+                           {.backColor = Grey});
     platform::FormBuilder in = form.inside(*Frmcursor);
 
     const platform::Look live{.foreColor = LightGreen, .backColor = Black, .border = true};

@@ -6,6 +6,7 @@
 #include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
+#include "platform/window_places.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -61,7 +62,8 @@ std::optional<int16_t> commandWord(int32_t high, int32_t low) {
 
 Form1::Form1(const link::WindowServices& services, QWidget* parent)
     : QWidget(parent), colctl_(services.colctl), beep_(services.beep) {
-    platform::setUpForm(*this, "Form1", QStringLiteral("RS485 COMMAND"), 3600, 1905);
+    platform::setUpForm(*this, "Form1", QStringLiteral("RS485 COMMAND"),
+                        platform::places::Sainfoin.width, platform::places::Sainfoin.height);
     platform::removeMaximizeButton(*this);
     beam_signal::useBoldFont(*this);
     buildControls();

@@ -3,6 +3,7 @@
 #include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
+#include "platform/window_places.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -41,7 +42,8 @@ frmSetVideo::frmSetVideo(platform::Profile& profile, platform::MessageBox& messa
                          OverlayDevice& overlay, QWidget& imageWindow)
     : QWidget(&imageWindow, Qt::Tool), profile_(profile), messageBox_(messageBox),
       overlay_(overlay), imageWindow_(imageWindow) {
-    platform::setUpForm(*this, "frmSetVideo", QStringLiteral("Video Adjustments"), 2775, 5400);
+    platform::setUpForm(*this, "frmSetVideo", QStringLiteral("Video Adjustments"),
+                        platform::places::SedgeVideo.width, platform::places::SedgeVideo.height);
     platform::setTitleButtons(*this, Qt::Tool, platform::TitleButtons::CloseOnly);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(size());
@@ -120,12 +122,10 @@ void frmSetVideo::send(const char* name, int value) {
 }
 
 void frmSetVideo::place() {
-    const QRect image = imageWindow_.frameGeometry();
     const QScreen* screen = imageWindow_.screen();
-    const int screenWidth = screen ? screen->availableGeometry().right() + 1 : 0;
-    const int right = image.x() + image.width();
-    const int width = frameGeometry().width();
-    move(screenWidth - width >= right ? right : right - width, image.y());
+    move(platform::besideAtTop(imageWindow_.frameGeometry(),
+                               screen ? screen->availableGeometry() : QRect(),
+                               frameGeometry().width()));
 }
 
 void frmSetVideo::showStored(const platform::ProfileReader& video) {

@@ -4,6 +4,7 @@
 #include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
+#include "platform/window_places.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -168,7 +169,8 @@ frmStart::frmStart(const link::WindowServices& services, Clock clock, QWidget* p
     : QWidget(parent), colctl_(services.colctl), messageBox_(services.messageBox),
       windowMessages_(services.windowMessages), profile_(services.profile),
       startProgramFile_(services.startProgramFile), clock_(clock ? std::move(clock) : steadyNow) {
-    platform::setUpForm(*this, "frmStart", QStringLiteral("Starting Halvorn SEM"), 4320, 1695);
+    platform::setUpForm(*this, "frmStart", QStringLiteral("Starting Halvorn SEM"),
+                        platform::places::SedgeStart.width, platform::places::SedgeStart.height);
     // A fixed dialog border without minimise and maximise buttons, and no
     // task bar entry.
     platform::setTitleButtons(*this, Qt::Dialog, platform::TitleButtons::CloseOnly);

@@ -111,6 +111,31 @@ private slots:
         QCOMPARE(centred(available, frame), centre);
     }
 
+    void besideAnotherAtTop_data() {
+        QTest::addColumn<QRect>("other");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("room on the right")
+            << QRect(0, 0, 348, 600) << QRect(0, 0, 1024, 768) << 193 << QPoint(348, 0);
+        QTest::newRow("just room")
+            << QRect(0, 0, 831, 600) << QRect(0, 0, 1024, 768) << 193 << QPoint(831, 0);
+        QTest::newRow("no room: over its right end")
+            << QRect(0, 10, 900, 600) << QRect(0, 0, 1024, 768) << 193 << QPoint(707, 10);
+        QTest::newRow("second screen")
+            << QRect(1920, 0, 348, 600) << QRect(1920, 0, 1280, 1024) << 193 << QPoint(2268, 0);
+        QTest::newRow("second screen, no room")
+            << QRect(2900, 0, 250, 600) << QRect(1920, 0, 1280, 1024) << 193 << QPoint(2957, 0);
+        QTest::newRow("no screen") << QRect(0, 0, 348, 600) << QRect() << 193 << QPoint(155, 0);
+    }
+    void besideAnotherAtTop() {
+        QFETCH(QRect, other);
+        QFETCH(QRect, available);
+        QFETCH(int, width);
+        QFETCH(QPoint, place);
+        QCOMPARE(besideAtTop(other, available, width), place);
+    }
+
     void movesAShownWindowIntoTheCorners() {
         QWidget window;
         window.resize(194, 461);

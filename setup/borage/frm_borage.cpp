@@ -191,10 +191,7 @@ bool frmBorage::Form_Load() {
     if (!added)
         return loadFailed(QStringLiteral("Error"));
 
-    // The rows its place takes; the toolbar's height.
-    resize(fullWidth(), heightFor(fullWidth()));
-    fitToolbar();
-    placeClear();
+    applyPlace();
     return true;
 }
 
@@ -266,15 +263,25 @@ QRect frmBorage::freePlace() const {
 // The buttons shown, not the entries listed: a list of many entries but few
 // programs must not make a window wider than its room, out of reach.
 int frmBorage::fullWidth() const {
-    const QMargins frame = platform::frameMargins(*this);
-    return std::min(std::max(0, freePlace().width() - frame.left() - frame.right()),
-                    screenRoom().width());
+    return insideWidth(freePlace());
 }
 
-void frmBorage::placeClear() {
+int frmBorage::insideWidth(const QRect& place) const {
+    // The place lies on the screen's available area, so within the screen.
+    const QMargins frame = platform::frameMargins(*this);
+    return std::max(0, place.width() - frame.left() - frame.right());
+}
+
+void frmBorage::applyPlace() {
     const QRect place = freePlace();
+    if (sizedFreely()) {
+        // The rows its place takes; the toolbar's height.
+        const int width = insideWidth(place);
+        resize(width, heightFor(width));
+    }
     if (!place.isNull())
         move(place.topLeft());
+    fitToolbar();
 }
 
 int frmBorage::heightFor(int width) const {
@@ -294,6 +301,8 @@ void frmBorage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Form_Resize();
     fitOnceFramed();
+    // A size set while the window handles a resize may come without an
+    // event of its own: the toolbar follows the size the window has now.
     fitToolbar();
 }
 
@@ -315,15 +324,18 @@ void frmBorage::fitOnceFramed() {
     if (placedWithFrame_ || !isVisible() || frameGeometry().size() == size())
         return;
     placedWithFrame_ = true;
-    Form_Resize();
-    placeClear();
+    applyPlace();
+}
+
+bool frmBorage::sizedFreely() const {
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return false;
+    return ProgramCount > 0; // loaded
 }
 
 void frmBorage::Form_Resize() {
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (!sizedFreely())
         return;
-    if (ProgramCount <= 0)
-        return; // not loaded
     const int w = fullWidth();
     const int h = heightFor(width());
     if (w < width())
@@ -332,12 +344,9 @@ void frmBorage::Form_Resize() {
         resize(width(), h);
     if (h < height())
         resize(width(), h);
-    fitToolbar();
 }
 
 void frmBorage::fitToolbar() {
-    // A size set while the window handles a resize may come without an
-    // event of its own: the toolbar follows the size the window has now.
     tlbAdjust->setGeometry(0, 0, width(), tlbAdjust->heightForWidth(width()));
 }
 

@@ -102,8 +102,14 @@ private:
     QSize screenRoom() const;
     // Its place, frame included, clear of the places of the suite's windows.
     QRect freePlace() const;
-    // Moves the window to its place.
-    void placeClear();
+    // The width of the window's inside at `place`, frame and all.
+    int insideWidth(const QRect& place) const;
+    // False while the window is minimised, maximised or full screen, or
+    // before its list is loaded: its size is then not the launcher's to set.
+    bool sizedFreely() const;
+    // Sizes the window to the rows its place takes and the toolbar's height,
+    // moves it there and fits the toolbar.
+    void applyPlace();
     // The toolbar as wide as the window, as high as its rows.
     void fitToolbar();
     // Fits and places the window again, once, when its frame first becomes

@@ -435,16 +435,12 @@ private slots:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X screen with a window manager: run under screen_session.sh");
         QVERIFY(windir_.reset());
-        // sedge starts the manager from the folder named here: the stand-in's.
-        // That second manager gives way to the running one, which answers.
-        QVERIFY(windir_.write(QStringLiteral("colctl.ini"),
-                              "[Option]\r\n[System]\r\nPath=" +
-                                  QFile::encodeName(QFileInfo(StandIn::program()).absolutePath()) +
-                                  "/\r\n"));
-        QVERIFY(windir_.write(QStringLiteral("adjust.ini"), "[POWERSYNC]\r\n"));
         QVERIFY(launcherDir_.isValid());
-        // What run.sh writes: the launcher's list and colmgr.ini, without
-        // which the setup programs only say that the system is not installed.
+        // What run.sh writes, and nothing else: the launcher's list,
+        // colctl.ini, whose folder sedge starts the manager from (that second
+        // manager gives way to the running one, which answers), colmgr.ini
+        // and adjust.ini, without which the setup programs only say that the
+        // system is not installed.
         QVERIFY(writeSettings());
 
         StandIn::Options options;
@@ -873,33 +869,42 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("title"); // of a window among them, where it tells
         const QString none;
-        for (const char* program : {"harrow", "option", "linden"})
-            QTest::newRow(program) << QString::fromLatin1(program) << QStringList() << 1 << none;
-        QTest::newRow("harrow not installed") << "harrow" << QStringList() << 1 << "colmgr.ini";
-        QTest::newRow("linden not installed") << "linden" << QStringList() << 1 << "adjust.ini";
-        QTest::newRow("wrenfold1") << "wrenfold1" << QStringList() << 1 << none;
+        // The setup programs' dialogs on the set-up run.sh writes.
+        QTest::newRow("harrow") << "harrow" << QStringList() << 1 << none << "COM Port Setting";
+        QTest::newRow("option") << "option" << QStringList() << 1 << none << "Option Setup";
+        QTest::newRow("linden") << "linden" << QStringList() << 1 << none
+                                << "Power supply frequency Setup2";
+        // "System is not installed." under the program's name.
+        QTest::newRow("harrow not installed") << "harrow" << QStringList() << 1 << "colmgr.ini"
+                                              << "harrow";
+        QTest::newRow("linden not installed") << "linden" << QStringList() << 1 << "adjust.ini"
+                                              << "linden";
+        QTest::newRow("wrenfold1") << "wrenfold1" << QStringList() << 1 << none << none;
         for (const char* button :
              {"cmdCL", "cmdOL", "cmdGunA", "cmdAccv", "cmdZ", "cmdAutoAD", "cmdOLWD", "cmdOLAxis"})
             QTest::addRow("wrenfold1-%s", button + 3)
                 << "wrenfold1" << QStringList{QStringLiteral("trigger ") + QLatin1String(button)}
-                << 2 << none;
+                << 2 << none << none;
         // A judge of a text that is no number: a message box of a topmost window.
         QTest::newRow("wrenfold1-Accv input error")
             << "wrenfold1"
             << QStringList{QStringLiteral("trigger cmdAccv"), QStringLiteral("enter Text2 x"),
                            QStringLiteral("trigger Command8")}
-            << 3 << none;
+            << 3 << none << none;
         QTest::newRow("larkspur4_32-data")
-            << "larkspur4_32" << QStringList{QStringLiteral("trigger DATA")} << 2 << none;
+            << "larkspur4_32" << QStringList{QStringLiteral("trigger DATA")} << 2 << none << none;
         for (const char* program : {"nettle32", "betony32", "tansy32", "hyssop", "yarrow32"})
-            QTest::newRow(program) << QString::fromLatin1(program) << QStringList() << 1 << none;
+            QTest::newRow(program)
+                << QString::fromLatin1(program) << QStringList() << 1 << none << none;
     }
     void windowManagerPlacesClearOfTheLauncher() {
         QFETCH(QString, program);
         QFETCH(QStringList, steps);
         QFETCH(int, count);
         QFETCH(QString, missing);
+        QFETCH(QString, title);
         if (!launcher_ || launcher_->process().state() != QProcess::Running)
             QVERIFY(openTheLauncherAmongTheSuite());
         const QList<ShownWindow> launcher =
@@ -929,6 +934,12 @@ private slots:
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
         checkWindows(name, windows, Place::Anywhere);
         QCOMPARE(windows.size(), count);
+        if (!title.isEmpty()) {
+            QStringList titles;
+            for (const ShownWindow& window : windows)
+                titles << window.title;
+            QVERIFY2(titles.contains(title), qPrintable(titles.join(QStringLiteral(", "))));
+        }
         QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
             QDir(QStringLiteral(SCREENSHOT_DIR))
                 .filePath(QStringLiteral("launcher-with-%1.png").arg(name))));
@@ -950,8 +961,8 @@ private slots:
 
 private:
     // run.sh's settings (scripts/write-settings.sh) for the built programs:
-    // the launcher's list in a folder of the test's own, colmgr.ini in the
-    // Windows directory.
+    // the launcher's list in a folder of the test's own, the installation's
+    // files in the test's Windows directory.
     bool writeSettings() {
         QProcess script;
         script.setProcessChannelMode(QProcess::ForwardedChannels);

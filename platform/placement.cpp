@@ -5,6 +5,8 @@
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -111,6 +113,32 @@ private:
     bool retired_ = false;
 };
 
+// Window managers keep a window that another owns in its owner's layer and
+// raise a modal one by raising its owner (openbox does both): a topmost modal
+// window over an owner that is not topmost, once another topmost window has
+// come over it, could never be brought in front again by a click. Such a
+// window is shown as the program's own instead, not its owner's: the window
+// system then raises it itself. Qt keeps it modal and its owner still owns it.
+class ModalOwnerLeaver final : public QObject {
+public:
+    explicit ModalOwnerLeaver(QWidget& window) : QObject(&window) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Before the window system shows the window: it reads the owner then.
+        if (event->type() == QEvent::Show) {
+            auto& window = *static_cast<QWidget*>(watched);
+            const QWidget* owner = window.parentWidget();
+            QWindow* handle = window.windowHandle();
+            if (owner && handle && window.isModal() &&
+                !owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                handle->setTransientParent(nullptr);
+        }
+        return false;
+    }
+};
+
 int roundedPixels(qreal twips, qreal dpi) {
     return static_cast<int>(std::lround(twips * dpi / TwipsPerInch));
 }
@@ -196,6 +224,11 @@ void makeTopmost(QWidget& window) {
     const bool wasVisible = window.isVisible();
     const QPoint place = window.pos();
     window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const QObjectList& children = window.children();
+    if (std::none_of(children.begin(), children.end(), [](const QObject* child) {
+            return dynamic_cast<const ModalOwnerLeaver*>(child);
+        }))
+        new ModalOwnerLeaver(window);
     if (wasVisible) {
         window.move(place);
         window.show();

@@ -16,7 +16,9 @@ class QWidget;
 namespace halvorn::platform {
 
 // Keeps the window above all others, without moving or sizing it; its other
-// window flags stay as they are.
+// window flags stay as they are. Shown modal over an owner that is not
+// topmost, it is shown to the window manager as the program's window, not
+// its owner's, so that a click brings it in front of another topmost window.
 void makeTopmost(QWidget& window);
 
 // Brings the window to the front: a minimised window is restored first.

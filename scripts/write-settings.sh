@@ -5,10 +5,11 @@
 #   list of every program built in BIN_DIR with a title that says its task
 #   (a list that an engineer wrote is left alone; one that this script wrote
 #   is brought up to date);
-# - in the Windows directory ($HALVORN_WINDIR, else ~/.config/halvorn), when
-#   it has none: colctl.ini, whose [System] Path names BIN_DIR, where sedge
-#   starts the manager from, and colmgr.ini, the stand-in's installation,
-#   without which the setup programs say "System is not installed.".
+# - in the Windows directory ($HALVORN_WINDIR, else ~/.config/halvorn), each
+#   when it has none: colctl.ini, whose [System] Path names BIN_DIR, where
+#   sedge starts the manager from, and colmgr.ini and adjust.ini, the
+#   stand-in's installation, without which the setup programs say "System is
+#   not installed.".
 # usage: write-settings.sh BIN_DIR [LIST_DIR]
 set -euo pipefail
 # Absolute: the paths are read from other folders.
@@ -74,15 +75,26 @@ mkdir -p "$windir"
 has() {
     [ -n "$(find "$windir" -maxdepth 1 -iname "$1" -print -quit)" ]
 }
-if ! has colctl.ini; then
-    printf '[System]\r\nPath=%s\r\n' "$bin" > "$windir/colctl.ini"
-fi
+# Writes the file from the lines given, each ended as Windows ends it, when
+# the Windows directory holds none of that name; one that turns up meanwhile
+# is not overwritten either (noclobber).
+write_new() {
+    local name=$1
+    shift
+    has "$name" && return 0
+    (set -C && printf '%s\r\n' "$@" > "$windir/$name")
+}
+write_new colctl.ini '[System]' "Path=$bin"
 # The stand-in answers for the operation keyboard and the motor drive stage
 # (at the ports harrow offers first), the backscattered electron detector and
 # the scan rotation; nothing else is installed.
-if ! has colmgr.ini; then
-    printf '%s\r\n' '[OKB]' 'OKB=ON' 'PORT=COM2' '[PRD]' 'PRD=OFF' '[SRT]' 'SRT=ON' \
-        '[STAGE]' 'STAGE=ON' 'PORT=COM3' '[TSLD]' 'TSLD=OFF' '[HS]' 'HS=OFF' '[CRU]' 'CRU=OFF' \
-        '[SHIC]' 'SHIC=OFF' '[SSU]' 'SSU=OFF' '[DETECTOR]' 'BEIW=ON' 'BEIC=OFF' 'BEIR=OFF' \
-        'BEIY=OFF' 'CLD=OFF' 'CLDIR=OFF' 'EMF=OFF' 'LVSE=OFF' > "$windir/colmgr.ini"
-fi
+write_new colmgr.ini '[OKB]' 'OKB=ON' 'PORT=COM2' '[PRD]' 'PRD=OFF' '[SRT]' 'SRT=ON' \
+    '[STAGE]' 'STAGE=ON' 'PORT=COM3' '[TSLD]' 'TSLD=OFF' '[HS]' 'HS=OFF' '[CRU]' 'CRU=OFF' \
+    '[SHIC]' 'SHIC=OFF' '[SSU]' 'SSU=OFF' '[DETECTOR]' 'BEIW=ON' 'BEIC=OFF' 'BEIR=OFF' \
+    'BEIY=OFF' 'CLD=OFF' 'CLDIR=OFF' 'EMF=OFF' 'LVSE=OFF'
+# An installed instrument's adjust.ini holds the mains frequency from its
+# set-up (linden's default, 50 Hz, for the stand-in); the adjusted data the
+# other programs read from it (the valve table, the fine-shift widths, the
+# scan magnification preset data, the video settings) come only from a run
+# that stores them.
+write_new adjust.ini '[POWERSYNC]' 'FEQ=50'

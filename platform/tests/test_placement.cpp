@@ -2,6 +2,7 @@
 
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest>
 
 using namespace halvorn::platform;
@@ -260,6 +261,37 @@ private slots:
         makeTopmost(window); // already topmost: nothing changes
         QCOMPARE(window.windowFlags(), before | Qt::WindowStaysOnTopHint);
         QCOMPARE(window.isVisible(), shown);
+    }
+
+    // A topmost modal window over an owner that is not topmost is shown as
+    // the program's, not its owner's (a window manager raises a modal window
+    // by raising its owner, in the owner's layer); any other keeps its owner.
+    void topmostModalWindowsOwner_data() {
+        QTest::addColumn<bool>("ownerTopmost");
+        QTest::addColumn<bool>("modal");
+        QTest::addColumn<bool>("keepsOwner");
+        QTest::newRow("modal over a plain window") << false << true << false;
+        QTest::newRow("modal over a topmost window") << true << true << true;
+        QTest::newRow("not modal") << false << false << true;
+    }
+    void topmostModalWindowsOwner() {
+        QFETCH(bool, ownerTopmost);
+        QFETCH(bool, modal);
+        QFETCH(bool, keepsOwner);
+        QWidget owner;
+        if (ownerTopmost)
+            makeTopmost(owner);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QWidget window(&owner, Qt::Dialog);
+        makeTopmost(window);
+        if (modal)
+            window.setWindowModality(Qt::ApplicationModal);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.windowHandle()->transientParent(),
+                 keepsOwner ? owner.windowHandle() : nullptr);
+        QCOMPARE(window.parentWidget(), &owner);
     }
 
     void designColors_data() {

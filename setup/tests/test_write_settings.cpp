@@ -1,8 +1,8 @@
 // What run.sh writes before it starts anything (scripts/write-settings.sh):
-// on a fresh Windows directory colctl.ini and colmgr.ini, with which harrow
-// and option open their dialogs instead of saying that the system is not
-// installed, and the launcher's list with a task title per built program;
-// files an engineer wrote stay as they are.
+// on a fresh Windows directory colctl.ini, colmgr.ini and adjust.ini, with
+// which harrow, option and linden open their dialogs instead of saying that
+// the system is not installed, and the launcher's list with a task title per
+// built program; files an engineer wrote stay as they are, byte for byte.
 #include "tests/support/scratch_windir.h"
 #include "tests/support/ui_driver_client.h"
 
@@ -60,7 +60,7 @@ private slots:
         QString report;
         QVERIFY2(writeSettings(bin.path(), &report), qPrintable(report));
 
-        QCOMPARE(windir.entries(), (QStringList{"colctl.ini", "colmgr.ini"}));
+        QCOMPARE(windir.entries(), (QStringList{"adjust.ini", "colctl.ini", "colmgr.ini"}));
         QCOMPARE(windir.read("colctl.ini"),
                  "[System]\r\nPath=" + QFile::encodeName(bin.path()) + "\r\n");
         QCOMPARE(
@@ -71,6 +71,8 @@ private slots:
                        "[SSU]\r\nSSU=OFF\r\n[DETECTOR]\r\nBEIW=ON\r\nBEIC=OFF\r\n"
                        "BEIR=OFF\r\nBEIY=OFF\r\nCLD=OFF\r\nCLDIR=OFF\r\nEMF=OFF\r\n"
                        "LVSE=OFF\r\n"));
+        // The mains frequency of the installation, and no adjusted data.
+        QCOMPARE(windir.read("adjust.ini"), QByteArray("[POWERSYNC]\r\nFEQ=50\r\n"));
         // The built programs only, in the suite's order, each with its task.
         const QByteArray folder = QFile::encodeName(bin.path());
         QCOMPARE(bytesOf(bin.filePath("borage.ini")),
@@ -108,20 +110,30 @@ private slots:
     }
 
     // The setup programs on the fresh set-up: their dialogs open, harrow with
-    // both devices' ports to choose.
+    // both devices' ports to choose, linden with 50 Hz chosen.
     void setupProgramsDoTheirJob_data() {
         QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("enabled");
-        QTest::newRow("harrow") << "harrow" << QStringList{"IDC_KEYBOARD_COM2", "IDC_STAGE_COM3"};
-        QTest::newRow("option") << "option" << QStringList{"IDC_OPERATION_KEYBOARD"};
+        QTest::addColumn<QString>("checked");
+        QTest::newRow("harrow") << "harrow"
+                                << "colmgr.ini"
+                                << QStringList{"IDC_KEYBOARD_COM2", "IDC_STAGE_COM3"} << QString();
+        QTest::newRow("option") << "option"
+                                << "colmgr.ini" << QStringList{"IDC_OPERATION_KEYBOARD"}
+                                << QString();
+        QTest::newRow("linden") << "linden"
+                                << "adjust.ini" << QStringList{"IDC_60HZ"} << "IDC_50HZ";
     }
     void setupProgramsDoTheirJob() {
         QFETCH(QString, program);
+        QFETCH(QString, file);
         QFETCH(QStringList, enabled);
+        QFETCH(QString, checked);
         QTemporaryDir bin;
         QString report;
         QVERIFY2(writeSettings(bin.path(), &report), qPrintable(report));
-        const QByteArray before = windir.read("colmgr.ini");
+        const QByteArray before = windir.read(file);
 
         UiDriverClient setup(program);
         QVERIFY2(setup.start(), qPrintable(setup.errorString()));
@@ -129,9 +141,43 @@ private slots:
                                 UiDriverClient::Timeout));
         for (const QString& control : enabled)
             QCOMPARE(setup.isEnabled(control), true);
+        if (!checked.isEmpty())
+            QCOMPARE(setup.isChecked(checked), true);
         QVERIFY(setup.trigger("IDCANCEL"));
         QVERIFY(setup.process().waitForFinished(UiDriverClient::Timeout));
-        QCOMPARE(windir.read("colmgr.ini"), before);
+        QCOMPARE(windir.read(file), before);
+    }
+
+    // Whatever stands at adjust.ini's name is left as it is: nothing is
+    // written through a link nor into a pipe, where the script would wait.
+    void leavesWhatStandsAtAdjustIni_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to nothing") << "link";
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("folder") << "folder";
+    }
+    void leavesWhatStandsAtAdjustIni() {
+        QFETCH(QString, kind);
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("adjust.ini"));
+        const QByteArray path = QFile::encodeName(windir.filePath(QStringLiteral("adjust.ini")));
+        if (kind == u"link")
+            QVERIFY(QFile::link(target, windir.filePath(QStringLiteral("adjust.ini"))));
+        else if (kind == u"pipe")
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else
+            QVERIFY(QDir(windir.path()).mkdir(QStringLiteral("adjust.ini")));
+        struct stat before {};
+        QCOMPARE(::lstat(path.constData(), &before), 0);
+
+        QTemporaryDir bin;
+        QString report;
+        QVERIFY2(writeSettings(bin.path(), &report), qPrintable(report));
+        struct stat after {};
+        QCOMPARE(::lstat(path.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QVERIFY(!QFile::exists(target));
     }
 
     // What an engineer wrote, in any case of the name, is left alone; a
@@ -141,11 +187,15 @@ private slots:
         QVERIFY(makeBin(bin, {"linden"}));
         QVERIFY(windir.write("COLCTL.INI", "[System]\r\nPath=/opt/sem\r\n"));
         QVERIFY(windir.write("Colmgr.ini", "[OKB]\r\nOKB=OFF\r\n"));
+        // An instrument's grown file, as sedge spells it, without a last line end.
+        const QByteArray adjust = "[POWERSYNC]\nFEQ=60\n[LV]\r\n10Pa_Data=812";
+        QVERIFY(windir.write("Adjust.ini", adjust));
         QString report;
         QVERIFY2(writeSettings(bin.path(), &report), qPrintable(report));
-        QCOMPARE(windir.entries(), (QStringList{"COLCTL.INI", "Colmgr.ini"}));
+        QCOMPARE(windir.entries(), (QStringList{"Adjust.ini", "COLCTL.INI", "Colmgr.ini"}));
         QCOMPARE(windir.read("COLCTL.INI"), QByteArray("[System]\r\nPath=/opt/sem\r\n"));
         QCOMPARE(windir.read("Colmgr.ini"), QByteArray("[OKB]\r\nOKB=OFF\r\n"));
+        QCOMPARE(windir.read("Adjust.ini"), adjust);
 
         QVERIFY(makeBin(bin, {"option"}));
         QVERIFY2(writeSettings(bin.path(), &report), qPrintable(report));

@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 using halvorn::instrument::StandIn;
 using halvorn::test::UiDriverClient;
@@ -226,6 +227,10 @@ void checkWindows(const QString& name, const QList<ShownWindow>& windows, Place 
 
 const auto anyWindow = [](const ShownWindow&) { return true; };
 
+std::function<bool(const ShownWindow&)> titled(const char* title) {
+    return [title](const ShownWindow& w) { return w.title == QLatin1String(title); };
+}
+
 // Requests to the window manager, as a desktop's task bar or key binding
 // sends them: client messages to the root window.
 class WindowManagerRequests {
@@ -286,6 +291,22 @@ public:
                            reinterpret_cast<const char*>(&event));
         }
         xcb_flush(connection_);
+    }
+
+    // A press and release of the left button at a point of the screen, as
+    // the engineer's mouse gives it: the window manager sees it first, and
+    // acts on it as on a real click (it raises and focuses the window).
+    void clickOnScreen(QPoint at) {
+        const auto fake = [&](uint8_t type, uint8_t detail) {
+            xcb_test_fake_input(connection_, type, detail, XCB_CURRENT_TIME, root(),
+                                int16_t(at.x()), int16_t(at.y()), 0);
+        };
+        fake(XCB_MOTION_NOTIFY, 0);
+        fake(XCB_BUTTON_PRESS, 1);
+        fake(XCB_BUTTON_RELEASE, 1);
+        // Carried out once the server has answered a request sent after them.
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     }
 
 private:
@@ -414,16 +435,12 @@ private slots:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X screen with a window manager: run under screen_session.sh");
         QVERIFY(windir_.reset());
-        // sedge starts the manager from the folder named here: the stand-in's.
-        // That second manager gives way to the running one, which answers.
-        QVERIFY(windir_.write(QStringLiteral("colctl.ini"),
-                              "[Option]\r\n[System]\r\nPath=" +
-                                  QFile::encodeName(QFileInfo(StandIn::program()).absolutePath()) +
-                                  "/\r\n"));
-        QVERIFY(windir_.write(QStringLiteral("adjust.ini"), "[POWERSYNC]\r\n"));
         QVERIFY(launcherDir_.isValid());
-        // What run.sh writes: the launcher's list and colmgr.ini, without
-        // which the setup programs only say that the system is not installed.
+        // What run.sh writes, and nothing else: the launcher's list,
+        // colctl.ini, whose folder sedge starts the manager from (that second
+        // manager gives way to the running one, which answers), colmgr.ini
+        // and adjust.ini, without which the setup programs only say that the
+        // system is not installed.
         QVERIFY(writeSettings());
 
         StandIn::Options options;
@@ -692,6 +709,75 @@ private slots:
         QVERIFY(sedge.process().waitForFinished(UiDriverClient::Timeout));
     }
 
+    // sedge's File > Open over sorrel32's window (both topmost): a click on
+    // sorrel32 where it overlaps the dialog brings sorrel32 in front, and a
+    // click on the dialog, on its title bar or inside it, brings the dialog
+    // back over it, or the dialog's buttons stay hidden.
+    void sedgeFileDialogComesBackInFront_data() {
+        QTest::addColumn<QPoint>("at"); // on the dialog's frame, clear of sorrel32
+        QTest::newRow("title bar") << QPoint(100, 8);
+        // The left margin, beside the places list.
+        QTest::newRow("inside") << QPoint(5, 250);
+    }
+    void sedgeFileDialogComesBackInFront() {
+        QFETCH(QPoint, at);
+        UiDriverClient sedge(QStringLiteral("sedge"));
+        QVERIFY2(sedge.start(), qPrintable(sedge.errorString()));
+        const qint64 sedgePid = sedge.process().processId();
+        QCOMPARE(settledWindows(sedgePid, Place::TopLeft, titled("Image Adjust")).size(), 1);
+        // Modal: the driver answers only once the dialog closes.
+        (void)sedge.command(QStringLiteral("trigger mnuF_Open"), 0);
+        const QList<ShownWindow> file =
+            settledWindows(sedgePid, Place::TopLeft, titled("Open Image File"));
+        QCOMPARE(file.size(), 1);
+        const ShownWindow& dialog = file.first();
+        WindowManagerRequests requests;
+        QVERIFY(requests.valid());
+        const auto closeDialog = qScopeGuard([&] {
+            requests.close(dialog.id);
+            (void)waitPolling([&] { return windowsOf(sedgePid).size() == 1; },
+                              UiDriverClient::Timeout);
+            sedge.close(QStringLiteral("frmImage"));
+            (void)sedge.process().waitForFinished(UiDriverClient::Timeout);
+        });
+
+        UiDriverClient sorrel(QStringLiteral("sorrel32"));
+        QVERIFY2(sorrel.start(), qPrintable(sorrel.errorString()));
+        const QList<ShownWindow> valves =
+            settledWindows(sorrel.process().processId(), Place::AtDesign, anyWindow);
+        QCOMPARE(valves.size(), 1);
+        const ShownWindow& other = valves.first();
+        // On sorrel32's log box, where it lies over the dialog: nothing happens there.
+        const QPoint onOther = other.frame.topLeft() + QPoint(100, 100);
+        QVERIFY2(dialog.frame.contains(onOther),
+                 qPrintable(describe(other) + QStringLiteral(" clear of ") + describe(dialog)));
+        const QPoint onDialog = dialog.frame.topLeft() + at;
+        QVERIFY(dialog.frame.contains(onDialog) && !other.frame.contains(onDialog));
+
+        const QString shot =
+            QStringLiteral("sedge-file-%1.png")
+                .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+        const auto above = [&](const ShownWindow& upper, const ShownWindow& lower) {
+            const QStringList stack = stackingOrder();
+            return stack.indexOf(upper.id) > stack.indexOf(lower.id);
+        };
+        requests.clickOnScreen(onOther);
+        QVERIFY2(waitPolling([&] { return above(other, dialog); }, UiDriverClient::Timeout),
+                 "a click on sorrel32 left it under the dialog");
+        requests.clickOnScreen(onDialog);
+        const bool inFront =
+            waitPolling([&] { return above(dialog, other); }, UiDriverClient::Timeout);
+        const QDir shots(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(shots.mkpath(QStringLiteral(".")));
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(shots.filePath(shot)));
+        QVERIFY2(
+            inFront,
+            qPrintable(
+                describe(dialog) + QStringLiteral(" under ") + describe(other) +
+                QStringLiteral(" after a click at %1,%2; ").arg(onDialog.x()).arg(onDialog.y()) +
+                stackingOrder().join(u' ')));
+    }
+
     // The launcher with run.sh's list among the windows the engineer works
     // with at the same time: sedge's image window, its video settings and
     // its File > Open dialog, sorrel32's window and bracken32's menu. It
@@ -699,9 +785,6 @@ private slots:
     // every button is shown. One screenshot of the screen.
     void launcherClearOfTheSuitesWindows() {
         QList<std::pair<QString, ShownWindow>> others = windowsAtTheirPlaces();
-        const auto titled = [](const char* title) {
-            return [title](const ShownWindow& w) { return w.title == QLatin1String(title); };
-        };
         const auto one = [&](const QString& name, const QList<ShownWindow>& windows) {
             if (windows.size() != 1)
                 return false;
@@ -786,33 +869,42 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("title"); // of a window among them, where it tells
         const QString none;
-        for (const char* program : {"harrow", "option", "linden"})
-            QTest::newRow(program) << QString::fromLatin1(program) << QStringList() << 1 << none;
-        QTest::newRow("harrow not installed") << "harrow" << QStringList() << 1 << "colmgr.ini";
-        QTest::newRow("linden not installed") << "linden" << QStringList() << 1 << "adjust.ini";
-        QTest::newRow("wrenfold1") << "wrenfold1" << QStringList() << 1 << none;
+        // The setup programs' dialogs on the set-up run.sh writes.
+        QTest::newRow("harrow") << "harrow" << QStringList() << 1 << none << "COM Port Setting";
+        QTest::newRow("option") << "option" << QStringList() << 1 << none << "Option Setup";
+        QTest::newRow("linden") << "linden" << QStringList() << 1 << none
+                                << "Power supply frequency Setup2";
+        // "System is not installed." under the program's name.
+        QTest::newRow("harrow not installed") << "harrow" << QStringList() << 1 << "colmgr.ini"
+                                              << "harrow";
+        QTest::newRow("linden not installed") << "linden" << QStringList() << 1 << "adjust.ini"
+                                              << "linden";
+        QTest::newRow("wrenfold1") << "wrenfold1" << QStringList() << 1 << none << none;
         for (const char* button :
              {"cmdCL", "cmdOL", "cmdGunA", "cmdAccv", "cmdZ", "cmdAutoAD", "cmdOLWD", "cmdOLAxis"})
             QTest::addRow("wrenfold1-%s", button + 3)
                 << "wrenfold1" << QStringList{QStringLiteral("trigger ") + QLatin1String(button)}
-                << 2 << none;
+                << 2 << none << none;
         // A judge of a text that is no number: a message box of a topmost window.
         QTest::newRow("wrenfold1-Accv input error")
             << "wrenfold1"
             << QStringList{QStringLiteral("trigger cmdAccv"), QStringLiteral("enter Text2 x"),
                            QStringLiteral("trigger Command8")}
-            << 3 << none;
+            << 3 << none << none;
         QTest::newRow("larkspur4_32-data")
-            << "larkspur4_32" << QStringList{QStringLiteral("trigger DATA")} << 2 << none;
+            << "larkspur4_32" << QStringList{QStringLiteral("trigger DATA")} << 2 << none << none;
         for (const char* program : {"nettle32", "betony32", "tansy32", "hyssop", "yarrow32"})
-            QTest::newRow(program) << QString::fromLatin1(program) << QStringList() << 1 << none;
+            QTest::newRow(program)
+                << QString::fromLatin1(program) << QStringList() << 1 << none << none;
     }
     void windowManagerPlacesClearOfTheLauncher() {
         QFETCH(QString, program);
         QFETCH(QStringList, steps);
         QFETCH(int, count);
         QFETCH(QString, missing);
+        QFETCH(QString, title);
         if (!launcher_ || launcher_->process().state() != QProcess::Running)
             QVERIFY(openTheLauncherAmongTheSuite());
         const QList<ShownWindow> launcher =
@@ -842,6 +934,12 @@ private slots:
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
         checkWindows(name, windows, Place::Anywhere);
         QCOMPARE(windows.size(), count);
+        if (!title.isEmpty()) {
+            QStringList titles;
+            for (const ShownWindow& window : windows)
+                titles << window.title;
+            QVERIFY2(titles.contains(title), qPrintable(titles.join(QStringLiteral(", "))));
+        }
         QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
             QDir(QStringLiteral(SCREENSHOT_DIR))
                 .filePath(QStringLiteral("launcher-with-%1.png").arg(name))));
@@ -863,8 +961,8 @@ private slots:
 
 private:
     // run.sh's settings (scripts/write-settings.sh) for the built programs:
-    // the launcher's list in a folder of the test's own, colmgr.ini in the
-    // Windows directory.
+    // the launcher's list in a folder of the test's own, the installation's
+    // files in the test's Windows directory.
     bool writeSettings() {
         QProcess script;
         script.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -50,5 +50,8 @@ if ! wait_for 60 managed; then
     exit 1
 fi
 
+# Qt keeps the file dialog's history in the user's configuration: the
+# session's own folder, not the engineer's.
+export XDG_CONFIG_HOME="$session/config"
 QT_QPA_PLATFORM=xcb "$@"
 exit $?

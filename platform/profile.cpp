@@ -1,6 +1,7 @@
 #include "profile.h"
 
 #include "file_lock.h"
+#include "profile_grammar.h"
 #include "regular_file.h"
 
 #include <QFile>
@@ -515,6 +516,16 @@ public:
         }
     }
 
+    // The file's line whose value the write of `e` replaces; none when the
+    // write adds the key.
+    std::optional<std::size_t> replacedLine(const Entry& e) const {
+        const auto s = sections_.constFind(nameKey(e.section));
+        if (s == sections_.cend())
+            return std::nullopt;
+        const auto at = s->lines.constFind(nameKey(e.key));
+        return at == s->lines.cend() ? std::nullopt : std::optional(*at);
+    }
+
     // The edited file into `fd`; false when it could not be written or would
     // be larger than a settings file may be.
     bool writeTo(int fd) const {
@@ -579,6 +590,23 @@ private:
 };
 
 } // namespace
+
+std::optional<WrittenLine> writtenLine(QByteArrayView data, const QString& section,
+                                       const QString& key) {
+    const auto s = sectionArg(section);
+    const auto k = sectionArg(key);
+    if (!s || !k)
+        return std::nullopt;
+    const Entry e{*s, *k, {}};
+    const auto line = Edit(data, {e}).replacedLine(e);
+    std::optional<WrittenLine> found;
+    std::size_t i = 0;
+    forEachLine(data, [&](QByteArrayView text, QByteArrayView) {
+        if (line && i++ == *line)
+            found = WrittenLine{*line, text.sliced(keyLine(text)->valueStart).toByteArray()};
+    });
+    return found;
+}
 
 Profile::Profile(fs::path directory, uid_t writer)
     : directory_(std::move(directory)), writer_(writer) {}

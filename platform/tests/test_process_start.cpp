@@ -115,18 +115,37 @@ private slots:
         QVERIFY(!waitForWritten(written).isEmpty());
     }
 
+    void bareNameIsFoundOnPath_data() {
+        QTest::addColumn<bool>("script");
+        QTest::newRow("program") << false;
+        // Its $0 is the path found, as a shell gives it.
+        QTest::newRow("script") << true;
+    }
+
     void bareNameIsFoundOnPath() {
+        QFETCH(bool, script);
         QTemporaryDir pathDir;
-        QVERIFY(
-            QFile::link(processHelperPath(), pathDir.filePath(QStringLiteral("on-path-helper"))));
+        const QString program = pathDir.filePath(QStringLiteral("on-path-helper"));
+        const QString written = pathDir.filePath(QStringLiteral("path.json"));
+        if (script) {
+            QFile file(program);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("#!/bin/sh\nprintf '{\"zero\": \"%s\"}' \"$0\" > \"$2.part\" && "
+                               "mv \"$2.part\" \"$2\"\n") > 0);
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        } else {
+            QVERIFY(QFile::link(processHelperPath(), program));
+        }
         const QByteArray oldPath = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(pathDir.path()) + ':' + oldPath);
-        const QString written = scratch_.filePath(QStringLiteral("path.json"));
         const StartResult started =
             startProgram(QStringLiteral("on-path-helper"), {QStringLiteral("write"), written});
         qputenv("PATH", oldPath);
         QVERIFY2(started, qPrintable(started.errorText));
-        QVERIFY(!waitForWritten(written).isEmpty());
+        const QJsonObject record = waitForWritten(written);
+        QVERIFY(!record.isEmpty());
+        if (script)
+            QCOMPARE(record.value(QLatin1String("zero")).toString(), program);
     }
 
     void currentFolderIsNeverSearched() {

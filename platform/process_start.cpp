@@ -63,7 +63,9 @@ void closeDescriptor(int descriptor) {
 
 } // namespace
 
-ProgramFile::ProgramFile(const std::filesystem::path& path, Links links) : path_(path) {
+ProgramFile::ProgramFile(const std::filesystem::path& path, Links links,
+                         const std::filesystem::path& name)
+    : path_(name.empty() ? path : name) {
     // O_PATH: a program that may be run but not read is opened all the same.
     descriptor_ =
         path.empty()
@@ -150,10 +152,23 @@ StartResult startProgramFile(const ProgramFile& program, const QStringList& argu
         standard.sa_handler = SIG_DFL;
         ::sigaction(SIGPIPE, &standard, nullptr);
         ::execveat(file, "", argv.data(), envp, AT_EMPTY_PATH);
-        // A script is read by its interpreter through /dev/fd/<file>, which
-        // must then stay open in the started program.
-        if (errno == ENOENT && ::fcntl(file, F_SETFD, 0) == 0)
-            ::execveat(file, "", argv.data(), envp, AT_EMPTY_PATH);
+        // The system refuses a script held by a descriptor that closes on
+        // the start (its interpreter could not read it). A script finds its
+        // neighbours through $0: started by its path, as a shell would, when
+        // that path still names the file held open. What might be put in its
+        // place from here to the interpreter's open could as well have been
+        // put there before the caller's look at it: whoever may change the
+        // path may change the file. Else the interpreter reads the file held
+        // open, through /dev/fd/<file>, which then stays open.
+        if (errno == ENOENT) {
+            struct stat held {};
+            struct stat named {};
+            if (::fstat(file, &held) == 0 && ::stat(argv[0], &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+                ::execve(argv[0], argv.data(), envp);
+            else if (::fcntl(file, F_SETFD, 0) == 0)
+                ::execveat(file, "", argv.data(), envp, AT_EMPTY_PATH);
+        }
         report(pipeEnds[1], 'e', errno);
         ::_exit(127);
     }

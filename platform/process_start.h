@@ -34,7 +34,8 @@ struct StartResult {
 // A program file held open: what startProgramFile starts is this file, the
 // one a caller has looked at through status(), whatever becomes of its path
 // in the meantime (a link pointed elsewhere, another file renamed into its
-// place).
+// place). The started program is known by its path, as one started by path
+// is: its argv[0], and a script's $0.
 //
 //     const ProgramFile file(path, Links::Refuse);
 //     if (file.isOpen() && file.status() && file.status()->st_uid == getuid())
@@ -44,8 +45,11 @@ public:
     ProgramFile() = default;
     // Opens the file that `path` names now, without reading or running it;
     // with Links::Refuse a link in the last place is opened as the link
-    // itself, which no start runs.
-    explicit ProgramFile(const std::filesystem::path& path, Links links = Links::Follow);
+    // itself, which no start runs. `name`, when given, is the path the
+    // program is known by in place of `path`: the path as the caller had it
+    // (links and ".." in it), of which `path` is the form walked to the file.
+    explicit ProgramFile(const std::filesystem::path& path, Links links = Links::Follow,
+                         const std::filesystem::path& name = {});
     ProgramFile(ProgramFile&& other) noexcept;
     ProgramFile& operator=(ProgramFile&& other) noexcept;
     ProgramFile(const ProgramFile&) = delete;
@@ -53,7 +57,8 @@ public:
     ~ProgramFile();
 
     bool isOpen() const { return descriptor_ >= 0; }
-    // The path it was opened by; empty for a file never opened.
+    // The path it is known by (its name, else the path it was opened by);
+    // empty for a file never opened.
     const std::filesystem::path& path() const { return path_; }
     // The open file's own status (owner, mode, device and inode), not the
     // path's; nothing when it is not open.
@@ -75,8 +80,10 @@ StartResult startProgram(const QString& program, const QStringList& arguments = 
                          WindowState state = WindowState::NormalFocus);
 
 // Starts the open `program` as startProgram does; its path is the started
-// program's name (argv[0]). A file that is not open gives the error of its
-// open.
+// program's name (argv[0]). A script's interpreter is given that path to read
+// the script by, when the path still names the file held open at the start;
+// else it reads the open file itself (as /dev/fd/N). A file that is not open
+// gives the error of its open.
 StartResult startProgramFile(const ProgramFile& program, const QStringList& arguments = {},
                              WindowState state = WindowState::NormalFocus);
 

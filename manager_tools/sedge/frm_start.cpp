@@ -151,15 +151,17 @@ std::optional<std::filesystem::path> walkTrusted(const std::filesystem::path& pr
 platform::ProgramFile openTrustedProgram(const QString& program) {
     if (!QDir::isAbsolutePath(program))
         return {};
-    const auto resolved = walkTrusted(QFile::encodeName(program).toStdString());
+    const std::filesystem::path named = QFile::encodeName(program).toStdString();
+    const auto resolved = walkTrusted(named);
     if (!resolved)
         return {};
     // The file walked to, held open and checked again on the open file: the
-    // file started is this one, whatever becomes of the path.
-    platform::ProgramFile file(*resolved, platform::Links::Refuse);
-    struct stat named {};
+    // file started is this one, whatever becomes of the path. It is known by
+    // the path as Path gives it, as a program started by that path would be.
+    platform::ProgramFile file(*resolved, platform::Links::Refuse, named);
+    struct stat walked {};
     const auto opened = file.status();
-    if (!opened || lstat(resolved->c_str(), &named) != 0 || !sameFile(*opened, named) ||
+    if (!opened || lstat(resolved->c_str(), &walked) != 0 || !sameFile(*opened, walked) ||
         !S_ISREG(opened->st_mode) || !ownerTrusted(*opened) || othersMayWrite(*opened))
         return {};
     return file;

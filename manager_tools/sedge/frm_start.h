@@ -34,7 +34,7 @@ QString managerProgramPath(const QString& folder);
 // other user may write the file or its folder (as named and as resolved),
 // nor a folder passed through unless it is sticky (/tmp). A missing file, or
 // one that is not a regular file, is not. The file held is the one checked,
-// whatever becomes of the path afterwards.
+// whatever becomes of the path afterwards; its path is `program` as given.
 platform::ProgramFile openTrustedProgram(const QString& program);
 
 class frmStart : public QWidget {

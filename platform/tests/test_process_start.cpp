@@ -115,18 +115,37 @@ private slots:
         QVERIFY(!waitForWritten(written).isEmpty());
     }
 
+    void bareNameIsFoundOnPath_data() {
+        QTest::addColumn<bool>("script");
+        QTest::newRow("program") << false;
+        // Its $0 is the path found, as a shell gives it.
+        QTest::newRow("script") << true;
+    }
+
     void bareNameIsFoundOnPath() {
+        QFETCH(bool, script);
         QTemporaryDir pathDir;
-        QVERIFY(
-            QFile::link(processHelperPath(), pathDir.filePath(QStringLiteral("on-path-helper"))));
+        const QString program = pathDir.filePath(QStringLiteral("on-path-helper"));
+        const QString written = pathDir.filePath(QStringLiteral("path.json"));
+        if (script) {
+            QFile file(program);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("#!/bin/sh\nprintf '{\"zero\": \"%s\"}' \"$0\" > \"$2.part\" && "
+                               "mv \"$2.part\" \"$2\"\n") > 0);
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        } else {
+            QVERIFY(QFile::link(processHelperPath(), program));
+        }
         const QByteArray oldPath = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(pathDir.path()) + ':' + oldPath);
-        const QString written = scratch_.filePath(QStringLiteral("path.json"));
         const StartResult started =
             startProgram(QStringLiteral("on-path-helper"), {QStringLiteral("write"), written});
         qputenv("PATH", oldPath);
         QVERIFY2(started, qPrintable(started.errorText));
-        QVERIFY(!waitForWritten(written).isEmpty());
+        const QJsonObject record = waitForWritten(written);
+        QVERIFY(!record.isEmpty());
+        if (script)
+            QCOMPARE(record.value(QLatin1String("zero")).toString(), program);
     }
 
     void currentFolderIsNeverSearched() {
@@ -143,8 +162,9 @@ private slots:
         QVERIFY(!started.errorText.isEmpty());
     }
 
-    // The file held open runs, whatever has become of its path; a script
-    // too, read by its interpreter through the open file.
+    // The file held open runs, whatever has become of its path. A script
+    // gets its path as $0 while the path names the file held, and is read
+    // through the open file (/dev/fd/N) once it does not.
     void startsTheFileHeldOpen_data() {
         QTest::addColumn<QString>("program"); // "helper" or "script", in the scratch folder
         QTest::addColumn<QString>("change");  // to its path after the open
@@ -160,6 +180,12 @@ private slots:
                                 << "";
         QTest::newRow("script, another renamed into its place") << "script"
                                                                 << "renamed";
+        QTest::newRow("script behind a link") << "script"
+                                              << "linked";
+        QTest::newRow("script, link pointed at another program") << "script"
+                                                                 << "link";
+        QTest::newRow("script removed") << "script"
+                                        << "removed";
     }
 
     void startsTheFileHeldOpen() {
@@ -177,12 +203,14 @@ private slots:
         // What would show that another file ran.
         QVERIFY(script(dir.filePath(QStringLiteral("other")),
                        "touch '" + QFile::encodeName(wrong) + "'\n"));
-        const QString real = change == "link" ? dir.filePath(QStringLiteral("real")) : path;
+        const bool linked = change == "link" || change == "linked";
+        const QString real = linked ? dir.filePath(QStringLiteral("real")) : path;
         if (program == "helper")
             QVERIFY(QFile::copy(processHelperPath(), real));
         else
-            QVERIFY(script(real, "printf '%s\\n' \"$@\" > \"$2.part\" && mv \"$2.part\" \"$2\"\n"));
-        if (change == "link")
+            QVERIFY(script(real, "printf '%s\\n' \"$0\" \"$@\" > \"$2.part\" && mv \"$2.part\" "
+                                 "\"$2\"\n"));
+        if (linked)
             QVERIFY(QFile::link(real, path));
 
         const ProgramFile file(QFile::encodeName(path).toStdString());
@@ -209,8 +237,64 @@ private slots:
         } else {
             QFile out(written);
             QVERIFY(out.open(QIODevice::ReadOnly));
-            QCOMPARE(out.readAll(), "write\n" + QFile::encodeName(written) + "\na b\n");
+            QList<QByteArray> lines = out.readAll().split('\n');
+            const QByteArray zero = lines.takeFirst();
+            if (change.isEmpty() || change == "linked")
+                QCOMPARE(zero, target);
+            else
+                QVERIFY2(zero.startsWith("/dev/fd/"), zero.constData());
+            QCOMPARE(lines.join('\n'), "write\n" + QFile::encodeName(written) + "\na b\n");
         }
+    }
+
+    // A script's first line read as the system reads it: the interpreter (a
+    // script itself here, which records what it is given), and one optional
+    // argument, the rest of the line; a line longer than the system reads
+    // cut in its argument.
+    void scriptLine_data() {
+        QTest::addColumn<QByteArray>("line");   // after "#!"; <dir> the folder
+        QTest::addColumn<QStringList>("given"); // to the interpreter, <script> the path
+        QTest::newRow("no argument")
+            << QByteArray("<dir>/recorder\n") << QStringList{"<script>", "x y"};
+        QTest::newRow("one argument, blanks kept inside")
+            << QByteArray("<dir>/recorder  one  arg \t\n")
+            << QStringList{"one  arg", "<script>", "x y"};
+        QTest::newRow("blanks before the interpreter")
+            << QByteArray(" \t<dir>/recorder -v\n") << QStringList{"-v", "<script>", "x y"};
+        QTest::newRow("longer than read") << "<dir>/recorder " + QByteArray(300, 'a') + "\n"
+                                          << QStringList{"<cut>", "<script>", "x y"};
+    }
+
+    void scriptLine() {
+        QFETCH(QByteArray, line);
+        QFETCH(QStringList, given);
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path());
+        const QString written = dir.filePath(QStringLiteral("given"));
+        const auto write = [](const QString& file, const QByteArray& text) {
+            QFile out(file);
+            return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() &&
+                   out.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        };
+        QVERIFY(write(dir.filePath(QStringLiteral("recorder")),
+                      "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(written) +
+                          ".part' && mv '" + QFile::encodeName(written) + ".part' '" +
+                          QFile::encodeName(written) + "'\n"));
+        const QString script = dir.filePath(QStringLiteral("script"));
+        line.replace("<dir>", folder);
+        QVERIFY(write(script, "#!" + line + "exit 3\n"));
+        // The system reads 256 bytes of a script, "#!" and 253 more.
+        const QByteArray head = ("#!" + line).left(255);
+        given.replaceInStrings(QStringLiteral("<script>"), script);
+        given.replaceInStrings(QStringLiteral("<cut>"),
+                               QString::fromLocal8Bit(head.mid(head.indexOf(' ') + 1)));
+
+        const StartResult started = startProgram(script, {QStringLiteral("x y")});
+        QVERIFY2(started, qPrintable(started.errorText));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(written); }, 30000));
+        QFile out(written);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLocal8Bit(out.readAll()).split(u'\n', Qt::SkipEmptyParts), given);
     }
 
     void fileThatCannotStart_data() {
@@ -250,6 +334,25 @@ private slots:
         QTest::newRow("empty") << "" << ENOENT;
         QTest::newRow("not executable") << plain.fileName() << EACCES;
         QTest::newRow("folder") << scratch_.path() << EACCES;
+
+        // Scripts the system does not start, each refused with its own text.
+        const auto script = [&](const char* name, const QByteArray& text) {
+            QFile file(scratch_.filePath(QString::fromLatin1(name)));
+            if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() ||
+                !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+                qFatal("cannot write %s", name);
+            return file.fileName();
+        };
+        QTest::newRow("script without #!")
+            << script("no-interpreter-line", "echo started\n") << ENOEXEC;
+        QTest::newRow("#! naming a missing interpreter")
+            << script("missing-interpreter",
+                      "#!" + QFile::encodeName(scratch_.filePath("no/such/shell")) + "\n")
+            << ENOENT;
+        QTest::newRow("#! naming a relative interpreter")
+            << script("relative-interpreter", "#!halvorn-no-such-shell -x\n") << ENOENT;
+        QTest::newRow("#! naming an interpreter longer than read")
+            << script("long-interpreter", "#!/" + QByteArray(300, 'b') + "\n") << ENOEXEC;
     }
 
     void failureGivesTheSystemText() {

@@ -93,10 +93,13 @@ public:
     platform::StartProgramFile fileFunction() {
         return [this](const platform::ProgramFile& program, const QStringList& arguments,
                       platform::WindowState state) {
-            return record({QFile::decodeName(program.path().c_str()), arguments, state, {}}, [&] {
-                const auto st = program.status();
-                return st ? std::optional<FileId>(FileId{st->st_dev, st->st_ino}) : std::nullopt;
-            });
+            const platform::StartResult recorded =
+                record({QFile::decodeName(program.path().c_str()), arguments, state, {}}, [&] {
+                    const auto st = program.status();
+                    return st ? std::optional<FileId>(FileId{st->st_dev, st->st_ino})
+                              : std::nullopt;
+                });
+            return startsFiles ? platform::startProgramFile(program, arguments, state) : recorded;
         };
     }
 
@@ -113,6 +116,9 @@ public:
     // Runs at each start, so a test sees the world as the program started,
     // or changes it between the program's look at the file and its start.
     std::function<void(const Start&)> onStart;
+    // Set, a program file is really started after onStart, and answers as
+    // its start does.
+    bool startsFiles = false;
 
 private:
     platform::StartResult record(Start start, const std::function<std::optional<FileId>()>& file) {

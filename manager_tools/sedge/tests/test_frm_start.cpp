@@ -56,6 +56,24 @@ bool makeFile(const QString& path) {
     return file.open(QIODevice::WriteOnly);
 }
 
+// A shell script that only its owner may change.
+bool writeScript(const QString& path, const QString& body) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write("#!/bin/sh\n" + QFile::encodeName(body)) > 0 &&
+           file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The lines of a file that a started program writes whole, once it has.
+QStringList waitForLines(const QString& path) {
+    if (!QTest::qWaitFor([&] { return QFile::exists(path); }, 30000))
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 class TestFrmStart : public QObject {
@@ -127,7 +145,7 @@ private slots:
         QCOMPARE(outcome, Outcome::Ready);
         QCOMPARE(f.programStart.starts.size(), size_t(1));
         const auto& start = f.programStart.starts[0];
-        QCOMPARE(start.program, QFileInfo(f.folder.path() + "/COLMGR32.EXE").canonicalFilePath());
+        QCOMPARE(start.program, f.folder.path() + "/COLMGR32.EXE");
         QVERIFY(start.arguments.isEmpty());
         QCOMPARE(start.state, platform::WindowState::MinimizedNoFocus);
     }
@@ -193,8 +211,12 @@ private slots:
         if (started) {
             QCOMPARE(outcome, Outcome::Ready);
             QCOMPARE(f.programStart.starts.size(), size_t(1));
-            // A link is started as the file it leads to.
-            QCOMPARE(f.programStart.starts[0].program, QFileInfo(program).canonicalFilePath());
+            // A link is started as named, holding the file it leads to.
+            QCOMPARE(f.programStart.starts[0].program, program);
+            struct stat target {};
+            QVERIFY(::stat(QFile::encodeName(program).constData(), &target) == 0);
+            QVERIFY(f.programStart.starts[0].file ==
+                    (test::ProgramStartRecorder::FileId{target.st_dev, target.st_ino}));
             QVERIFY(f.boxes.texts().isEmpty());
         } else {
             QCOMPARE(outcome, Outcome::NotFound);
@@ -204,11 +226,15 @@ private slots:
     }
 
     // The file started is the file checked, however Path is written and
-    // whatever happens to it between the check and the start. In <tmp>:
-    // parent/folder/colmgr32 (own), its links mine -> elsewhere/sub and
-    // theirs -> other/sub; elsewhere/colmgr32 (own), other/colmgr32 (given to
-    // another user with other/ when `foreign`); parent/linked/colmgr32 ->
-    // elsewhere/colmgr32.
+    // whatever happens to it between the check and the start; it is started
+    // by Path as written. In <tmp>: parent/folder/colmgr32 (own), its links
+    // mine -> elsewhere/sub and theirs -> other/sub; elsewhere/colmgr32
+    // (own), other/colmgr32 (given to another user with other/ when
+    // `foreign`); parent/linked/colmgr32 -> elsewhere/colmgr32. As scripts,
+    // really started, each colmgr32 (and the replacement) runs the "manager"
+    // in the folder of its $0 as a site's wrapper does, then
+    // records which file it is and its $0 in <tmp>/ran; a manager records
+    // which it is and the $0 it was given in <tmp>/seen.
     void startsTheFileItChecked_data() {
         QTest::addColumn<QString>("path");   // Path below <tmp>
         QTest::addColumn<QString>("change"); // at the start: "link" points
@@ -217,41 +243,81 @@ private slots:
                                              // parent/folder/colmgr32
         QTest::addColumn<bool>("foreign");
         QTest::addColumn<QString>("runs"); // below <tmp>, as before the change; "" none
+        QTest::addColumn<bool>("scripts");
+        QTest::addColumn<bool>("knowsItsPath"); // the script's $0 is Path's program,
+                                                // else the open file (/dev/fd/N)
         QTest::newRow("as named") << "parent/folder"
-                                  << "" << false << "parent/folder/colmgr32";
+                                  << "" << false << "parent/folder/colmgr32" << false << false;
         QTest::newRow("./") << "parent/./folder/./"
-                            << "" << false << "parent/folder/colmgr32";
-        QTest::newRow("doubled slashes") << "parent//folder//"
-                                         << "" << false << "parent/folder/colmgr32";
+                            << "" << false << "parent/folder/colmgr32" << false << false;
+        QTest::newRow("doubled slashes")
+            << "parent//folder//"
+            << "" << false << "parent/folder/colmgr32" << false << false;
         QTest::newRow("../ back") << "parent/folder/../folder"
-                                  << "" << false << "parent/folder/colmgr32";
+                                  << "" << false << "parent/folder/colmgr32" << false << false;
         // Tidied, Path names parent/folder; walked, the folder above the link's.
-        QTest::newRow("link into an own folder, then ..") << "parent/folder/mine/.."
-                                                          << "" << false << "elsewhere/colmgr32";
-        QTest::newRow("link into another user's folder, then ..") << "parent/folder/theirs/.."
-                                                                  << "" << true << "";
+        QTest::newRow("link into an own folder, then ..")
+            << "parent/folder/mine/.."
+            << "" << false << "elsewhere/colmgr32" << false << false;
+        QTest::newRow("link into another user's folder, then ..")
+            << "parent/folder/theirs/.."
+            << "" << true << "" << false << false;
         QTest::newRow("the same with ./ and doubled slashes") << "parent/folder//theirs/./..//"
-                                                              << "" << true << "";
-        QTest::newRow("link swapped after the check") << "parent/linked"
-                                                      << "link" << true << "elsewhere/colmgr32";
+                                                              << "" << true << "" << false << false;
+        QTest::newRow("link swapped after the check")
+            << "parent/linked"
+            << "link" << true << "elsewhere/colmgr32" << false << false;
         QTest::newRow("program replaced after the check")
             << "parent/folder"
-            << "file" << false << "parent/folder/colmgr32";
+            << "file" << false << "parent/folder/colmgr32" << false << false;
+        QTest::newRow("wrapper script") << "parent/folder"
+                                        << "" << false << "parent/folder/colmgr32" << true << true;
+        QTest::newRow("wrapper script, ./ and doubled slashes")
+            << "parent/.//folder//"
+            << "" << false << "parent/folder/colmgr32" << true << true;
+        // Its $0 leads, as the system walks it, to its own folder.
+        QTest::newRow("wrapper script, link into an own folder, then ..")
+            << "parent/folder/mine/.."
+            << "" << false << "elsewhere/colmgr32" << true << true;
+        // The folder of its $0 is the link's, as in a start by that path.
+        QTest::newRow("wrapper script behind a link")
+            << "parent/linked"
+            << "" << false << "elsewhere/colmgr32" << true << true;
+        QTest::newRow("script replaced after the check")
+            << "parent/folder"
+            << "file" << false << "parent/folder/colmgr32" << true << false;
+        QTest::newRow("script behind a link swapped after the check")
+            << "parent/linked"
+            << "link" << false << "elsewhere/colmgr32" << true << false;
     }
     void startsTheFileItChecked() {
         QFETCH(QString, path);
         QFETCH(QString, change);
         QFETCH(bool, foreign);
         QFETCH(QString, runs);
+        QFETCH(bool, scripts);
+        QFETCH(bool, knowsItsPath);
         if (foreign && geteuid() != 0)
             QSKIP("giving a file to another user needs root");
         Fixture f(QString{});
         const QDir root(f.folder.path());
         for (const char* folder : {"parent/folder", "parent/linked", "elsewhere/sub", "other/sub"})
             QVERIFY(root.mkpath(folder));
+        const auto record = [](const QString& file, const QString& name, const QString& what) {
+            return "printf '%s\\n' '" + name + "' \"" + what + "\" > '" + file + ".part' && mv '" +
+                   file + ".part' '" + file + "'\n";
+        };
         for (const char* file : {"parent/folder/colmgr32", "parent/folder/replacement",
-                                 "elsewhere/colmgr32", "other/colmgr32"})
+                                 "elsewhere/colmgr32", "other/colmgr32"}) {
             QVERIFY(makeFile(root.filePath(file)));
+            if (scripts)
+                QVERIFY(
+                    writeScript(root.filePath(file), "\"$(dirname \"$0\")/manager\" \"$0\"\n" +
+                                                         record(root.filePath("ran"), file, "$0")));
+        }
+        for (const char* file : {"parent/folder/manager", "parent/linked/manager",
+                                 "elsewhere/manager", "other/manager"})
+            QVERIFY(writeScript(root.filePath(file), record(root.filePath("seen"), file, "$1")));
         QVERIFY(QFile::link(root.filePath("elsewhere/sub"), root.filePath("parent/folder/mine")));
         QVERIFY(QFile::link(root.filePath("other/sub"), root.filePath("parent/folder/theirs")));
         QVERIFY(QFile::link(root.filePath("elsewhere/colmgr32"),
@@ -281,6 +347,7 @@ private slots:
                 QVERIFY(moveOver("parent/folder/replacement", "parent/folder/colmgr32"));
             }
         };
+        f.programStart.startsFiles = scripts;
         QVERIFY(f.profile.writeString("colctl.ini", "System", "Path", root.path() + '/' + path));
         f.colctl.queueResults("sem_CheckInit", {2});
 
@@ -296,7 +363,29 @@ private slots:
         const auto& start = f.programStart.starts[0];
         const test::ProgramStartRecorder::FileId file{checked.st_dev, checked.st_ino};
         QVERIFY(start.file == file);
-        QCOMPARE(start.program, expected);
+        // Known by Path's program, as a start by that path names it.
+        const QString named =
+            root.path() + '/' + path + (path.endsWith('/') ? "" : "/") + "colmgr32";
+        QCOMPARE(start.program, named);
+        if (!scripts)
+            return;
+
+        const QStringList ran = waitForLines(root.filePath("ran"));
+        QCOMPARE(ran.value(0), runs);
+        if (knowsItsPath) {
+            QCOMPARE(ran.value(1), named);
+            // Beside the program as Path names it, the system walking Path.
+            const QString manager =
+                QDir(root.canonicalPath())
+                    .relativeFilePath(QFileInfo(root.filePath(path)).canonicalFilePath()) +
+                "/manager";
+            QCOMPARE(waitForLines(root.filePath("seen")), (QStringList{manager, named}));
+        } else {
+            // The file checked, read through the open file: it cannot find
+            // its neighbours, and nothing put in its place runs.
+            QVERIFY2(ran.value(1).startsWith("/dev/fd/"), qPrintable(ran.value(1)));
+            QVERIFY(!QFile::exists(root.filePath("seen")));
+        }
     }
 
     void notFound() {

@@ -1,12 +1,15 @@
 // The real sedge against the real stand-in manager, which sedge starts itself
 // from colctl.ini: the wait until it is ready, the hand-over to the image
 // window, an image taken from the instrument and handed back, H T reaching
-// the instrument and its event reaching the window, and a clean close.
+// the instrument and its event reaching the window, and a clean close; the
+// manager itself or a site's wrapper script that starts it.
 #include "instrument/standin.h"
 #include "platform/profile.h"
 #include "tests/support/ui_driver_client.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using halvorn::instrument::StandIn;
@@ -21,13 +24,32 @@ constexpr int Timeout = UiDriverClient::Timeout;
 class TestSedgeProcess : public QObject {
     Q_OBJECT
 private slots:
+    void startsManagerAndExchangesImages_data();
     void startsManagerAndExchangesImages();
 };
 
+void TestSedgeProcess::startsManagerAndExchangesImages_data() {
+    QTest::addColumn<bool>("wrapper");
+    QTest::newRow("the manager") << false;
+    // Path's colmgr32 is a script that finds the manager from its own
+    // place, through the folder of its $0.
+    QTest::newRow("a site's wrapper") << true;
+}
+
 void TestSedgeProcess::startsManagerAndExchangesImages() {
+    QFETCH(bool, wrapper);
     halvorn::platform::Profile profile;
     // The folder of the stand-in manager, with the separator the rule adds.
-    const QString folder = QFileInfo(StandIn::program()).absolutePath();
+    QString folder = QFileInfo(StandIn::program()).absolutePath();
+    QTemporaryDir site;
+    if (wrapper) {
+        QVERIFY(QFile::link(folder, site.filePath(QStringLiteral("bin"))));
+        QFile script(site.filePath(QStringLiteral("colmgr32")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        QVERIFY(script.write("#!/bin/sh\nexec \"$(dirname \"$0\")/bin/colmgr32\" \"$@\"\n") > 0);
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        folder = site.path();
+    }
     QVERIFY(profile.writeString("colctl.ini", "System", "Path", folder + '/'));
 
     UiDriverClient sedge(QStringLiteral("sedge"));

@@ -24,7 +24,40 @@ QToolButton* arrowButton(Qt::ArrowType arrow, QWidget* parent) {
     return button;
 }
 
+class ReturnClicks final : public QObject {
+public:
+    explicit ReturnClicks(QAbstractButton& button) : QObject(&button), button_(button) {
+        button.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &button_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        // Holding the key must not start a program again and again.
+        if (!key->isAutoRepeat())
+            button_.click();
+        return true;
+    }
+
+private:
+    QAbstractButton& button_;
+};
+
 } // namespace
+
+void clickOnReturn(QAbstractButton& button) {
+    // Once: a second filter would click twice.
+    static const char Marker[] = "halvornClicksOnReturn";
+    if (button.property(Marker).toBool())
+        return;
+    button.setProperty(Marker, true);
+    new ReturnClicks(button);
+}
 
 UpDown::UpDown(QWidget* parent)
     : QWidget(parent), up_(arrowButton(Qt::UpArrow, this)),

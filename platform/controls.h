@@ -187,6 +187,11 @@ bool writeScrollValue(QAbstractSlider& bar, long long value);
 enum class GridCell { Value, Heading };
 QTableWidgetItem* gridCell(const QString& text, GridCell kind = GridCell::Value);
 
+// A focused command button takes Return and Enter as it takes Space: the key
+// clicks it, in any window, as on the designs' system (Qt's buttons take it
+// only in dialogs). A held key clicks once.
+void clickOnReturn(QAbstractButton& button);
+
 // A frame whose caption alone is bold: the controls inside keep the regular
 // weight of the frame's font. Run once the frame's controls are placed.
 void makeCaptionBold(QGroupBox& frame);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -41,16 +42,32 @@ int averageCharWidth(const QFontMetrics& metrics) {
     return (metrics.horizontalAdvance(Letters) / 26 + 1) / 2;
 }
 
+bool hasIndicator(const QWidget& widget) {
+    return qobject_cast<const QRadioButton*>(&widget) || qobject_cast<const QCheckBox*>(&widget);
+}
+
 void setForeColour(QWidget& widget, const QColor& colour) {
     QPalette p = widget.palette();
     // A disabled control keeps the style's grey.
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        for (const auto role : {QPalette::WindowText, QPalette::ButtonText})
             p.setColor(group, role, colour);
+        // An option's dot and a check box's tick are drawn in the text
+        // colour, but the fore colour is their caption's alone: they keep
+        // the system's, also inside a frame of another colour.
+        p.setColor(group, QPalette::Text,
+                   hasIndicator(widget)
+                       ? QApplication::palette(&widget).color(group, QPalette::Text)
+                       : colour);
+    }
     widget.setPalette(p);
 }
 
-void setBackColour(QWidget& widget, const QColor& colour) {
+void setBackColour(QWidget& target, const QColor& colour) {
+    // A main window's colour is that of its client area: its menu bar keeps
+    // the system's.
+    auto* main = qobject_cast<QMainWindow*>(&target);
+    QWidget& widget = main && main->centralWidget() ? *main->centralWidget() : target;
     QPalette p = widget.palette();
     p.setColor(QPalette::Window, colour);
     // A control fills its box, list field, indicator or face with its own
@@ -273,7 +290,9 @@ void FormBuilder::setUp(QWidget& widget, const char* name, DesignRect rect,
     if (name && *name)
         widget.setObjectName(QString::fromLatin1(name));
     widget.setGeometry(pixels(rect));
-    if (auto* option = qobject_cast<QRadioButton*>(&widget))
+    if (auto* command = qobject_cast<QPushButton*>(&widget))
+        clickOnReturn(*command);
+    else if (auto* option = qobject_cast<QRadioButton*>(&widget))
         holdIndicator(*option, QStyle::SE_RadioButtonIndicator);
     else if (auto* box = qobject_cast<QCheckBox*>(&widget))
         holdIndicator(*box, QStyle::SE_CheckBoxIndicator);

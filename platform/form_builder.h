@@ -93,7 +93,9 @@ bool holdsControls(const QWidget& widget);
 
 // Applies a design look to any widget (a window included). The back colour of
 // a window, frame or plain panel is its background only; the controls inside
-// keep their own.
+// keep their own, and a main window's menu bar the system's. The fore colour
+// of an option or check box is its caption's: its dot or tick keeps the
+// system's.
 void applyLook(QWidget& widget, const Look& look);
 
 class FormBuilder {

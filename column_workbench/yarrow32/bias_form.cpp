@@ -89,16 +89,18 @@ void BIAS_FORM::buildControls() {
 
     Frame1 = form.frame("Frame1", QStringLiteral("Monitor"), {60, 0, 4215, 1050}, grey);
     platform::FormBuilder monitor = form.inside(*Frame1);
+    // The boxes of the first column start 3 px after their labels, so that
+    // "Message" stands clear of its box; they end where the design has them.
     Label1 = monitor.label("Label1", QStringLiteral("Acc.v"), {120, 240, 660, 195});
-    Text1 = monitor.textBox("Text1", {780, 210, 1140, 255}, shown);
+    Text1 = monitor.textBox("Text1", {825, 210, 1095, 255}, shown);
     Label2 = monitor.label("Label2", QStringLiteral("L.C"), {2040, 240, 540, 195});
     Text2 = monitor.textBox("Text2", {2580, 210, 1515, 255}, shown);
     Label3 = monitor.label("Label3", QStringLiteral("Bias C"), {120, 510, 660, 195});
-    Text3 = monitor.textBox("Text3", {780, 480, 1140, 255}, shown);
+    Text3 = monitor.textBox("Text3", {825, 480, 1095, 255}, shown);
     Label4 = monitor.label("Label4", QStringLiteral("Bias F"), {2040, 510, 540, 195});
     Text4 = monitor.textBox("Text4", {2580, 480, 1515, 255}, shown);
     Label11 = monitor.label("Label11", QStringLiteral("Message"), {120, 780, 660, 195});
-    Text20 = monitor.textBox("Text20", {780, 750, 3315, 255}, shown);
+    Text20 = monitor.textBox("Text20", {825, 750, 3270, 255}, shown);
     Text1->setText(QStringLiteral("30KV"));
     Text2->setText(QStringLiteral("100 uA"));
     Text3->setText(QStringLiteral("128"));

@@ -1,21 +1,30 @@
 // The form builder: controls named and placed from their design numbers, in
 // twips or dialog units, with the design's look; a missing name throws.
 #include "platform/controls.h"
+#include "platform/fixed_window.h"
 #include "platform/form_builder.h"
 #include "tests/support/text_fit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <memory>
+#include <optional>
+#include <utility>
 
 using namespace halvorn::platform;
 
@@ -176,7 +185,162 @@ private slots:
             control = in.label("Label1", QStringLiteral("Accv"), rect, look);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(halvorn::test::drawnGround(*control).name(), drawn.name());
+        // No picture must not read as black.
+        const QColor ground = halvorn::test::drawnGround(*control);
+        QVERIFY2(ground.isValid(), "the control is not in the window's picture");
+        QCOMPARE(ground.name(), drawn.name());
+    }
+
+    // A focused command button takes Return and Enter as it takes Space, in a
+    // form as in a dialog, once for a held key; in a dialog Return elsewhere
+    // still clicks the default button.
+    void focusedButtonTakesReturn_data() {
+        QTest::addColumn<bool>("inDialog");
+        QTest::addColumn<bool>("onButton"); // else on a text box beside it
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<int>("buttonClicks");
+        QTest::addColumn<int>("defaultClicks");
+        QTest::newRow("Return") << false << true << int(Qt::Key_Return) << false << 1 << 0;
+        QTest::newRow("keypad Enter") << false << true << int(Qt::Key_Enter) << false << 1 << 0;
+        QTest::newRow("Space") << false << true << int(Qt::Key_Space) << false << 1 << 0;
+        QTest::newRow("held Return") << false << true << int(Qt::Key_Return) << true << 0 << 0;
+        QTest::newRow("text box") << false << false << int(Qt::Key_Return) << false << 0 << 0;
+        QTest::newRow("dialog, Return") << true << true << int(Qt::Key_Return) << false << 1 << 0;
+        QTest::newRow("dialog, text box")
+            << true << false << int(Qt::Key_Return) << false << 0 << 1;
+    }
+    void focusedButtonTakesReturn() {
+        QFETCH(bool, inDialog);
+        QFETCH(bool, onButton);
+        QFETCH(int, key);
+        QFETCH(bool, held);
+        QFETCH(int, buttonClicks);
+        QFETCH(int, defaultClicks);
+        std::unique_ptr<QWidget> window(inDialog ? new QDialog : new QWidget);
+        setUpForm(*window, "Form1", QStringLiteral("Keys"), 3000, 1500);
+        FormBuilder form(*window);
+        QPushButton* ok = form.button("Command1", QStringLiteral("OK"), {150, 150, 900, 360});
+        QPushButton* other =
+            form.button("Command2", QStringLiteral("Start"), {1200, 150, 900, 360});
+        QLineEdit* box = form.textBox("Text1", {150, 750, 1500, 285});
+        ok->setDefault(inDialog);
+        int okClicks = 0;
+        int otherClicks = 0;
+        connect(ok, &QPushButton::clicked, this, [&] { ++okClicks; });
+        connect(other, &QPushButton::clicked, this, [&] { ++otherClicks; });
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QWidget* focused = onButton ? static_cast<QWidget*>(other) : box;
+        focused->setFocus();
+        const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        if (held) {
+            // What the keyboard repeats after the first press.
+            QKeyEvent press(QEvent::KeyPress, key, modifiers, QStringLiteral("\r"), true);
+            QApplication::sendEvent(focused, &press);
+        } else {
+            QTest::keyClick(focused, Qt::Key(key), modifiers);
+        }
+        QCOMPARE(otherClicks, buttonClicks);
+        QCOMPARE(okClicks, defaultClicks);
+    }
+
+    // The fore colour of an option or check box is its caption's: as shown,
+    // its dot or tick is drawn as that of one without, also inside a frame
+    // whose caption has a colour of its own, while its caption takes the
+    // colour.
+    void foreColourIsTheCaptionsAlone_data() {
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<qint64>("frameColor"); // -1: none
+        QTest::newRow("option") << true << qint64(-1);
+        QTest::newRow("check box") << false << qint64(-1);
+        QTest::newRow("option in a red frame") << true << qint64(0x000000C0);
+        QTest::newRow("check box in a red frame") << false << qint64(0x000000C0);
+    }
+    void foreColourIsTheCaptionsAlone() {
+        QFETCH(bool, option);
+        QFETCH(qint64, frameColor);
+        QWidget window;
+        setUpForm(window, "Form1", QStringLiteral("Colours"), 4500, 1500);
+        FormBuilder form(window);
+        // Side by side, each in a frame of its own, so that both are selected.
+        const auto make = [&](int left, std::optional<uint32_t> fore) {
+            Look frameLook;
+            if (frameColor >= 0 && fore)
+                frameLook.foreColor = uint32_t(frameColor);
+            QGroupBox* frame =
+                form.frame("", QStringLiteral("Frame"), {left, 0, 2100, 1500}, frameLook);
+            const DesignRect rect{300, 450, 1500, 300};
+            QAbstractButton* b =
+                option ? static_cast<QAbstractButton*>(form.inside(*frame).option(
+                             "Option1", QStringLiteral("Normal"), rect, {.foreColor = fore}))
+                       : form.inside(*frame).checkBox("Check1", QStringLiteral("Normal"), rect,
+                                                      {.foreColor = fore});
+            // No focus frame and no pointer over it: both drawn alike.
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setChecked(true);
+            return b;
+        };
+        QAbstractButton* plain = make(0, std::nullopt);
+        QAbstractButton* blue = make(2250, 0x00FF0000u);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage picture = halvorn::test::shownPicture(window);
+        QCOMPARE(picture.size(), window.size() * window.devicePixelRatio());
+        const auto part = [&](const QAbstractButton* b, QStyle::SubElement radio,
+                              QStyle::SubElement check) {
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.text = b->text();
+            const QRect r = b->style()->subElementRect(option ? radio : check, &opt, b);
+            return picture.copy(r.translated(b->mapTo(&window, QPoint())));
+        };
+        const QImage plainMark =
+            part(plain, QStyle::SE_RadioButtonIndicator, QStyle::SE_CheckBoxIndicator);
+        const QImage blueMark =
+            part(blue, QStyle::SE_RadioButtonIndicator, QStyle::SE_CheckBoxIndicator);
+        QVERIFY(!plainMark.isNull());
+        QVERIFY(plainMark == blueMark);
+        // The caption is drawn in the design's blue, the plain one's in none.
+        const auto bluePixels = [](const QImage& image) {
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    count += c.blue() > 128 && c.red() < 64 && c.green() < 64;
+                }
+            return count;
+        };
+        QVERIFY(bluePixels(
+                    part(blue, QStyle::SE_RadioButtonContents, QStyle::SE_CheckBoxContents)) > 0);
+        QCOMPARE(
+            bluePixels(part(plain, QStyle::SE_RadioButtonContents, QStyle::SE_CheckBoxContents)),
+            0);
+    }
+
+    // A main window's back colour is its client area's: its menu bar, as
+    // shown, keeps the system's colour, that of a window without one.
+    void menuBarKeepsTheSystemsColour() {
+        const auto shown = [](std::optional<uint32_t> back) -> std::pair<QColor, QColor> {
+            QMainWindow window;
+            QWidget* client =
+                setUpFixedWindow(window, "frmData", QStringLiteral("Data"), 3000, 1500);
+            window.menuBar()->addAction(QStringLiteral("Refresh"));
+            if (back)
+                applyLook(window, {.backColor = *back});
+            fixToMenuAndClient(window);
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window))
+                return {};
+            return {halvorn::test::drawnGround(*window.menuBar()),
+                    halvorn::test::drawnGround(*client)};
+        };
+        const auto [systemBar, systemClient] = shown(std::nullopt);
+        QVERIFY(systemBar.isValid());
+        const auto [bar, client] = shown(0x00FFFFFF);
+        QCOMPARE(client.name(), QColor(Qt::white).name());
+        QVERIFY(systemBar.name() != client.name());
+        QCOMPARE(bar.name(), systemBar.name());
     }
 
     void missingControlThrows() {

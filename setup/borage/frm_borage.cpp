@@ -1,5 +1,6 @@
 #include "frm_borage.h"
 
+#include "platform/controls.h"
 #include "platform/form_builder.h"
 #include "platform/placement.h"
 #include "platform/process_start.h"
@@ -65,6 +66,8 @@ QToolButton* ProgramToolbar::addButton(const QPixmap& image, const QString& titl
     button->setText(title);
     button->setToolTip(title == program ? button->text()
                                         : QStringLiteral("%1 (%2)").arg(button->text(), program));
+    // Focused, the button starts its program on Return as on Space.
+    platform::clickOnReturn(*button);
     connect(button, &QToolButton::clicked, this, [this, button] { emit buttonClicked(button); });
     buttons_.push_back(button);
     // Measured with the style and font it will be shown with.

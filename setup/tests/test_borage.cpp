@@ -31,6 +31,8 @@ private slots:
     void resize_data();
     void resize();
     void clickStartsTheEntrysProgram();
+    void keyStartsTheFocusedButtonsProgram_data();
+    void keyStartsTheFocusedButtonsProgram();
     void commandLines_data();
     void commandLines();
     void failedStart();
@@ -257,8 +259,10 @@ void TestBorage::place() {
     QCOMPARE(launcherPlace(available, taken, button, count, frame), place);
 }
 
-// Shown, the window stands at that place among the suite's windows on its
-// screen, every button inside it.
+// Shown, the window stands on the screen's available area over none of the
+// places the suite's windows take there, as high as it goes and there as far
+// right, every button inside it. Read from where the window is, not from the
+// function that placed it.
 void TestBorage::placedClearOfTheSuitesWindows_data() {
     QTest::addColumn<int>("count");
     QTest::newRow("one program") << 1;
@@ -277,17 +281,34 @@ void TestBorage::placedClearOfTheSuitesWindows() {
     QVERIFY(QTest::qWaitForWindowExposed(launcher.form.get()));
     const QScreen* screen = launcher.form->screen();
     const QRect available = screen->availableGeometry();
-    const auto wanted = [&] {
-        const QMargins frame = platform::frameMargins(*launcher.form);
-        return launcherPlace(available,
-                             platform::suiteWindowsOnScreen(available,
-                                                            screen->logicalDotsPerInchX(),
-                                                            screen->logicalDotsPerInchY(), frame),
-                             launcher.form->tlbAdjust->buttonSize(), count, frame);
+    const QList<QRect> suite = platform::suiteWindowsOnScreen(
+        available, screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY(),
+        platform::frameMargins(*launcher.form));
+    QVERIFY(!suite.isEmpty());
+    const auto covered = [&](const QRect& place) {
+        QStringList windows;
+        for (const QRect& window : suite)
+            if (window.intersects(place))
+                windows << QStringLiteral("%1,%2 %3x%4")
+                               .arg(window.x())
+                               .arg(window.y())
+                               .arg(window.width())
+                               .arg(window.height());
+        return windows;
     };
-    (void)QTest::qWaitFor([&] { return launcher.form->frameGeometry() == wanted(); },
-                          test::WaitTimeout);
-    QCOMPARE(launcher.form->frameGeometry(), wanted());
+    const auto free = [&](const QRect& place) {
+        return available.contains(place) && covered(place).isEmpty();
+    };
+    (void)QTest::qWaitFor([&] { return free(launcher.form->frameGeometry()); }, test::WaitTimeout);
+    const QRect place = launcher.form->frameGeometry();
+    QVERIFY2(available.contains(place), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                       .arg(place.x())
+                                                       .arg(place.y())
+                                                       .arg(place.width())
+                                                       .arg(place.height())));
+    QCOMPARE(covered(place), QStringList());
+    QVERIFY2(!free(place.translated(0, -1)), "it could stand higher");
+    QVERIFY2(!free(place.translated(1, 0)), "it could stand further right");
     const QRect inside = launcher.form->rect();
     for (int i = 1; i <= count; ++i) {
         const QToolButton* b = launcher.form->tlbAdjust->button(i);
@@ -376,6 +397,28 @@ void TestBorage::clickStartsTheEntrysProgram() {
     QCOMPARE(launcher.started[1].program, QStringLiteral("/opt/a"));
     QCOMPARE(launcher.started[2].program, QStringLiteral("/opt/suite/c"));
     QCOMPARE(launcher.boxes.count(), 0);
+}
+
+// A focused button starts its program on Return, and on Enter, as on Space.
+void TestBorage::keyStartsTheFocusedButtonsProgram_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+}
+
+void TestBorage::keyStartsTheFocusedButtonsProgram() {
+    QFETCH(int, key);
+    Launcher launcher("[System]\r\nCount=2\r\n[List]\r\nName1=/opt/a\r\nName2=/opt/b\r\n");
+    QVERIFY(launcher.form->Form_Load());
+    launcher.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(launcher.form.get()));
+    QToolButton* button = launcher.form->tlbAdjust->button(2);
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(launcher.started.size(), 1);
+    QCOMPARE(launcher.started[0].program, QStringLiteral("/opt/b"));
 }
 
 void TestBorage::commandLines_data() {

@@ -61,6 +61,28 @@ bool isIndicatorButton(const QWidget& w) {
     return qobject_cast<const QRadioButton*>(&w) || qobject_cast<const QCheckBox*>(&w);
 }
 
+// Where a label lays out its text, in its own coordinates: inside its frame
+// and margin, and a framed label indents its text by half an "x" on its
+// aligned sides.
+QRect textAreaOf(const QLabel& l) {
+    QRect area = l.contentsRect().adjusted(l.margin(), l.margin(), -l.margin(), -l.margin());
+    int indent = l.indent();
+    if (indent < 0 && l.frameWidth() > 0)
+        indent = QFontMetrics(l.font()).horizontalAdvance(u'x') / 2 - l.margin();
+    if (indent > 0) {
+        const Qt::Alignment align = QStyle::visualAlignment(l.layoutDirection(), l.alignment());
+        area.adjust(align & Qt::AlignLeft ? indent : 0, align & Qt::AlignTop ? indent : 0,
+                    align & Qt::AlignRight ? -indent : 0, align & Qt::AlignBottom ? -indent : 0);
+    }
+    return area;
+}
+
+// A text box or a list, with or without a box to type in.
+bool isBox(const QWidget& w) {
+    return qobject_cast<const QLineEdit*>(&w) || qobject_cast<const QComboBox*>(&w) ||
+           qobject_cast<const QListWidget*>(&w);
+}
+
 struct Checker {
     QStringList misfits;
 
@@ -83,17 +105,7 @@ struct Checker {
         if (l.text().isEmpty() || l.textFormat() == Qt::RichText)
             return;
         const QFontMetrics fm(l.font());
-        QRect area = l.contentsRect().adjusted(l.margin(), l.margin(), -l.margin(), -l.margin());
-        // A framed label indents its text by half an "x" on its aligned sides.
-        int indent = l.indent();
-        if (indent < 0 && l.frameWidth() > 0)
-            indent = fm.horizontalAdvance(u'x') / 2 - l.margin();
-        if (indent > 0) {
-            const Qt::Alignment align = QStyle::visualAlignment(l.layoutDirection(), l.alignment());
-            area.adjust(align & Qt::AlignLeft ? indent : 0, align & Qt::AlignTop ? indent : 0,
-                        align & Qt::AlignRight ? -indent : 0,
-                        align & Qt::AlignBottom ? -indent : 0);
-        }
+        const QRect area = textAreaOf(l);
         if (l.wordWrap()) {
             const QRect used =
                 fm.boundingRect(QRect(0, 0, area.width(), 100000), int(Qt::TextWordWrap), l.text());
@@ -234,9 +246,10 @@ struct Checker {
     }
 };
 
-// What the caption of an option or check box keeps free before the
-// indicator of the next one in its row, so that it reads as its own.
-constexpr int CaptionGapBeforeIndicator = 3;
+// What the caption of an option, check box or label keeps free before the
+// next control in its row (an option's or check box's indicator), so that it
+// reads as its own.
+constexpr int CaptionGapBeforeNext = 3;
 
 QString nameOf(const QWidget& w) {
     return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className())
@@ -302,6 +315,8 @@ struct Collisions {
                     overlap(*controls[i], *controls[j]);
                 if (isIndicatorButton(*controls[i]))
                     captionBeforeNext(static_cast<const QAbstractButton&>(*controls[i]), controls);
+                else if (const auto* label = qobject_cast<const QLabel*>(controls[i]))
+                    captionBeforeNext(*label, controls);
             }
         if (const auto* frame = qobject_cast<const QGroupBox*>(&c))
             for (const QWidget* w : controls)
@@ -368,13 +383,42 @@ struct Collisions {
             return;
         const QRect contents =
             buttonPart(b, QStyle::SE_RadioButtonContents, QStyle::SE_CheckBoxContents);
-        const int row = contents.center().y();
+        const QFontMetrics fm(b.font());
+        // A caption that wraps ends at its widest line.
+        const int captionWidth = b.property("wordWrap").toBool()
+                                     ? fm.boundingRect(QRect(0, 0, contents.width(), 100000),
+                                                       int(Qt::TextWordWrap), text)
+                                           .width()
+                                     : fm.horizontalAdvance(drawnPart(text));
+        clearOfNext(b, text, contents.left() + captionWidth, contents.center().y(), siblings);
+    }
+
+    // A label's text, where its alignment puts it along its one line, before
+    // the box it names.
+    void captionBeforeNext(const QLabel& l, const QList<const QWidget*>& siblings) {
+        const QString text = withoutMnemonics(l.text());
+        if (text.isEmpty() || text.contains(u'\n') || l.wordWrap() ||
+            l.textFormat() == Qt::RichText)
+            return;
+        const QRect area = textAreaOf(l).translated(l.pos());
+        const int width = QFontMetrics(l.font()).horizontalAdvance(drawnPart(text));
+        const Qt::Alignment align = QStyle::visualAlignment(l.layoutDirection(), l.alignment());
+        const int end = align & Qt::AlignRight     ? area.right() + 1
+                        : align & Qt::AlignHCenter ? area.left() + (area.width() + width) / 2
+                                                   : area.left() + width;
+        clearOfNext(l, text, end, area.center().y(), siblings);
+    }
+
+    // `captionEnd` and `row` in the parent's coordinates. A label is checked
+    // against a box only: the one it names.
+    void clearOfNext(const QWidget& w, const QString& text, int captionEnd, int row,
+                     const QList<const QWidget*>& siblings) {
         const QWidget* next = nullptr;
         for (const QWidget* s : siblings)
-            if (s != &b && s->x() > b.x() && s->geometry().top() <= row &&
+            if (s != &w && s->x() > w.x() && s->geometry().top() <= row &&
                 row <= s->geometry().bottom() && (!next || s->x() < next->x()))
                 next = s;
-        if (!next)
+        if (!next || (qobject_cast<const QLabel*>(&w) && !isBox(*next)))
             return;
         // Another option or check box begins at its indicator, any other
         // control at its edge.
@@ -384,20 +428,12 @@ struct Collisions {
                              QStyle::SE_RadioButtonIndicator, QStyle::SE_CheckBoxIndicator)
                       .left()
                 : next->x();
-        const QFontMetrics fm(b.font());
-        // A caption that wraps ends at its widest line.
-        const int captionWidth = b.property("wordWrap").toBool()
-                                     ? fm.boundingRect(QRect(0, 0, contents.width(), 100000),
-                                                       int(Qt::TextWordWrap), text)
-                                           .width()
-                                     : fm.horizontalAdvance(drawnPart(text));
-        const int captionEnd = contents.left() + captionWidth;
-        if (captionEnd + CaptionGapBeforeIndicator > indicator)
+        if (captionEnd + CaptionGapBeforeNext > indicator)
             faults << QStringLiteral("%1 \"%2\" ends %3 px before %4, needs %5")
-                          .arg(nameOf(b), text)
+                          .arg(nameOf(w), text)
                           .arg(indicator - captionEnd)
                           .arg(nameOf(*next))
-                          .arg(CaptionGapBeforeIndicator);
+                          .arg(CaptionGapBeforeNext);
     }
 };
 
@@ -464,8 +500,13 @@ QRgb groundOf(const QImage& picture, const QRect& area) {
     return ground;
 }
 
+// Invalid when the picture does not hold the whole area: a part not drawn
+// has no colour (it would otherwise read as black).
 QColor groundIn(const QImage& picture, const QWidget& control, const QRect& area) {
-    return QColor(groundOf(picture, area.translated(control.mapTo(control.window(), QPoint()))));
+    const QRect inWindow = area.translated(control.mapTo(control.window(), QPoint()));
+    if (inWindow.isEmpty() || !picture.rect().contains(inWindow))
+        return {};
+    return QColor(groundOf(picture, inWindow));
 }
 
 } // namespace
@@ -499,7 +540,9 @@ QStringList controlsThatLookDisabled(const QWidget& window) {
         const QColor expected =
             own != w->parentWidget()->palette().color(field->role) ? own : QColor(Qt::white);
         const QColor drawn = groundIn(picture, *w, field->area);
-        if (drawn.rgb() != expected.rgb())
+        if (!drawn.isValid())
+            faults << QStringLiteral("%1 is not in the picture").arg(nameOf(*w));
+        else if (drawn.rgb() != expected.rgb())
             faults << QStringLiteral("%1's %2 is drawn %3, not %4")
                           .arg(nameOf(*w), QString::fromLatin1(field->part), drawn.name(),
                                expected.name());

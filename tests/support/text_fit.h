@@ -31,7 +31,9 @@ struct DesignOverlap {
 // One line per place where controls of the window run into each other: two
 // sibling controls that overlap (but for the design's own overlaps), an
 // option's or check box's caption that ends less than 3 px before the
-// indicator of the next option or check box in its row, and a frame whose
+// indicator of the next option or check box in its row (or the next control's
+// edge), a label's text that ends less than 3 px before the box or list next
+// in its row, and a frame whose
 // line or caption is drawn under a control inside it. Controls hidden now are
 // left out: a test shows each mode in turn.
 QStringList controlsThatCollide(const QWidget& window,
@@ -48,7 +50,8 @@ QStringList controlsThatLookDisabled(const QWidget& window);
 // The colour a control's ground is drawn in, read from its window as shown:
 // the inside of an option's or check box's indicator, the field of a list or
 // text box, else the control as a whole; whatever text, dot or tick lies on
-// it. Invalid when the window is not shown.
+// it. Invalid when the window is not shown, or its picture does not hold the
+// control.
 QColor drawnGround(const QWidget& control);
 
 // The window as it is shown on its screen; null when it is not.

@@ -1,6 +1,7 @@
 // Every window of every program keeps its controls apart as its design does:
 // no two controls overlap but where the design overlaps them, an option's or
-// check box's caption stays clear of the next indicator in its row, and a
+// check box's caption stays clear of the next indicator in its row, a label's
+// text clear of the box it names, and a
 // frame's line runs under none of the controls inside it; an enabled control
 // keeps its own colours inside a coloured frame, not the grey of a disabled
 // one.

@@ -946,30 +946,52 @@ private slots:
         QCOMPARE(get(folder + "/adjust.ini"), "[POWERSYNC]\r\nFEQ=50\r\n");
     }
 
-    // Without the lock, writers read the same old file and each drops the
-    // others' keys; half of them spell the name with a capital.
+    // Writers in processes of their own, each writing its keys one by one, at
+    // once: every write succeeds and no key is lost. Without the lock writers
+    // read the same old file and each drops the others' keys; with a write of
+    // a large file under the lock throughout, they gave up waiting for each
+    // other. Half of them spell the name with a capital.
+    void concurrentWritersLoseNothing_data() {
+        QTest::addColumn<QByteArray>("initial");
+        QTest::addColumn<int>("writers");
+        QTest::addColumn<int>("count");
+        QTest::newRow("new file") << QByteArray() << 4 << 40;
+        QByteArray large = "[MAG]\r\n";
+        large.reserve(50'000'000 + 64);
+        for (int i = 0; large.size() < 50'000'000; ++i)
+            large += "STEP" + QByteArray::number(i) + "_Data=" + QByteArray(40, '7') + "\r\n";
+        QTest::newRow("50 MB file") << large << 3 << 5;
+    }
     void concurrentWritersLoseNothing() {
+        QFETCH(QByteArray, initial);
+        QFETCH(int, writers);
+        QFETCH(int, count);
         QTemporaryDir dir;
-        const int writers = 4;
-        const int count = 40;
+        const QString file = dir.filePath("adjust.ini");
+        if (!initial.isEmpty())
+            put(file, initial);
         std::vector<std::unique_ptr<QProcess>> processes;
         for (int w = 0; w < writers; ++w) {
             auto& p = processes.emplace_back(std::make_unique<QProcess>());
             p->start(PROFILE_WRITER, {"keys", dir.filePath(w % 2 ? "Adjust.ini" : "adjust.ini"),
                                       "LV", QString("W%1_").arg(w), QString::number(count)});
         }
+        for (auto& p : processes)
+            p->waitForFinished(100000);
         for (auto& p : processes) {
-            QVERIFY(p->waitForFinished(90000));
+            QCOMPARE(p->state(), QProcess::NotRunning);
             QCOMPARE(p->exitStatus(), QProcess::NormalExit);
-            QCOMPARE(p->exitCode(), 0);
+            QCOMPARE(p->exitCode(), 0); // every write reported success
         }
-        QCOMPARE(visibleFiles(dir.path()).size(), 1);
-        const Profile profile = in(dir.path());
+        QCOMPARE(visibleFiles(dir.path()), {"adjust.ini"});
+        QCOMPARE(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), {});
+        const QByteArray written = get(file);
+        QVERIFY(written.startsWith(initial)); // the added section follows
+        const ProfileReader reader(in(dir.path()), "adjust.ini");
         for (int w = 0; w < writers; ++w) {
             for (int i = 0; i < count; ++i)
-                QCOMPARE(
-                    profile.readString("adjust.ini", "LV", QString("W%1_%2").arg(w).arg(i), {}),
-                    QString("v%1").arg(i));
+                QCOMPARE(reader.readString("LV", QString("W%1_%2").arg(w).arg(i), {}),
+                         QString("v%1").arg(i));
         }
     }
 

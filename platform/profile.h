@@ -16,12 +16,12 @@
 // that the file is still the one it read and to rename the new one into its
 // place; when the file changed, it reads it again and writes into what it now
 // holds. So concurrent writers lose nothing and, at any size, do not keep
-// each other waiting for a whole rewrite. A symbolic link is followed only when it belongs to the profile's user
-// (or to root), for reads and writes alike: another user's link, planted in a
-// folder that others can write, reads as missing and is never written through.
-// A write keeps the file's mode, and is refused where writing into the file
-// would be: a file without its owner's write permission (a read-only file,
-// whoever writes) or of another user.
+// each other waiting for a whole rewrite. A symbolic link is followed only
+// when it belongs to the profile's user (or to root), for reads and writes
+// alike: another user's link, planted in a folder that others can write, reads
+// as missing and is never written through. A write keeps the file's mode, and
+// is refused where writing into the file would be: a file without its owner's
+// write permission (a read-only file, whoever writes) or of another user.
 //
 // Each read or write of Profile handles the whole file. An action that reads
 // many keys reads them from one ProfileReader, and one that writes many keys
@@ -93,9 +93,9 @@ public:
 
     // The writes, in their order, made in one reading and replacement of the
     // file (read again when another writer changed it meanwhile): what
-    // writeString one after another would leave, with one rewrite. All or nothing: false, and the file unchanged, when the file
-    // cannot be written or any one write could not be stored. No writes leave
-    // the file alone.
+    // writeString one after another would leave, with one rewrite. All or
+    // nothing: false, and the file unchanged, when the file cannot be written
+    // or any one write could not be stored. No writes leave the file alone.
     bool writeStrings(const QString& file, const std::vector<ProfileWrite>& writes);
 
     // Whether the settings file exists (as a file that reads as one).

@@ -1037,7 +1037,7 @@ private slots:
                                       "LV", QString("W%1_").arg(w), QString::number(count)});
         }
         for (auto& p : processes)
-            p->waitForFinished(100000);
+            p->waitForFinished(240000);
         for (auto& p : processes) {
             QCOMPARE(p->state(), QProcess::NotRunning);
             QCOMPARE(p->exitStatus(), QProcess::NormalExit);

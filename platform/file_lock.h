@@ -17,8 +17,12 @@ public:
     // often a program's only thread: it must go on answering. Try: not at all.
     enum class Mode { Wait, Try };
 
-    // Far longer than any of our writes holds a lock, short enough that an
-    // action stays short.
+    // Far longer than any of our programs holds a lock: a settings write holds
+    // it only to check and rename its new file, milliseconds at any size (its
+    // reading and rewrite of the file go before, without the lock). Short
+    // enough that an action held up by someone else stays short: such a write
+    // of a small settings file fails within 3 seconds of its start (the README
+    // says so; a file of tens of MB adds the time that its rewrite takes).
     static constexpr std::chrono::milliseconds MaxWait{1000};
 
     // Creates the lock file when missing (with the given permissions, less the

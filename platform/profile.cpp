@@ -5,14 +5,17 @@
 #include "regular_file.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -401,6 +404,146 @@ std::optional<fs::path> throughLinks(const fs::path& p, uid_t user) {
     return std::nullopt;
 }
 
+// What a settings file was when a writer read it. Every write of ours
+// replaces the file by a rename, giving it another inode; an editor writing
+// into it changes its size or its times.
+struct Version {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    explicit Version() = default;
+    explicit Version(const struct stat& st)
+        : exists(true), device(st.st_dev), inode(st.st_ino), size(st.st_size), modified(st.st_mtim),
+          changed(st.st_ctim) {}
+
+    bool operator==(const Version& o) const {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+               same(modified, o.modified) && same(changed, o.changed);
+    }
+};
+
+// The version that `p` (no link) is now; a missing one when it is not there.
+Version versionNow(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? Version(st) : Version();
+}
+
+// The name of one writer's temporary file beside `target`: the name of the
+// lock file's kind, with 16 hex digits between the file's name and ".tmp"
+// (empty: the one name that earlier versions used, under the lock).
+fs::path tempPath(const fs::path& target, const QByteArray& token) {
+    return besideFile(target, ((token.isEmpty() ? "" : "." + token) + ".tmp").constData());
+}
+
+constexpr qsizetype TempTokenSize = 16;
+
+// A writer's temporary file beside the file that it replaces, under a name of
+// its own, so that writers prepare their replacements at the same time. It
+// holds a lock on itself while it lives: a temporary file that nobody holds is
+// one that a killed writer left (see removeLeftTemps). Removed when it goes
+// unless renamed into place.
+class TempFile {
+public:
+    explicit TempFile(const fs::path& target) {
+        for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
+            const QByteArray token =
+                QByteArray::number(QRandomGenerator::global()->generate64(), 16)
+                    .rightJustified(TempTokenSize, '0');
+            path_ = tempPath(target, token);
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno == EEXIST)
+                continue;
+            if (fd < 0)
+                return;
+            // Another writer may have taken it for a left one in the instant
+            // before our lock, and removed it.
+            struct stat st {};
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+                fd_ = fd;
+            } else {
+                ::unlink(path_.c_str());
+                ::close(fd);
+            }
+        }
+    }
+    ~TempFile() {
+        if (fd_ >= 0) {
+            ::unlink(path_.c_str());
+            ::close(fd_);
+        }
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    bool made() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+    // Into `target`'s place, where it is no longer ours to remove.
+    bool renameTo(const fs::path& target) {
+        if (::rename(path_.c_str(), target.c_str()) != 0)
+            return false;
+        ::close(fd_);
+        fd_ = -1;
+        return true;
+    }
+
+private:
+    fs::path path_;
+    int fd_ = -1;
+};
+
+// Whether `name` is one of the temporary files' names beside `target`.
+bool isTempName(const fs::path& target, const std::string& name) {
+    const std::string head = besideFile(target, ".").filename().string();
+    const std::string tail = ".tmp";
+    if (name == tempPath(target, {}).filename().string())
+        return true;
+    if (name.size() != head.size() + TempTokenSize + tail.size() || name.rfind(head, 0) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    return std::all_of(name.begin() + qsizetype(head.size()), name.end() - qsizetype(tail.size()),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+// Removes the temporary files beside `target` that no writer holds, left by
+// writers that were killed. Only under the file's lock: a writer renames its
+// own under it, and holds its own from the moment it made it.
+void removeLeftTemps(const fs::path& target) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+        if (!isTempName(target, it->path().filename().string()))
+            continue;
+        const int fd = ::open(it->path().c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(it->path().c_str());
+        ::close(fd);
+    }
+}
+
+// A write's rounds: each after the first follows a change of the file while
+// the round was prepared, another write that landed. So many of them in one
+// write are no longer writers taking turns but something rewriting the file
+// without end; the write then fails rather than never ending.
+constexpr int MaxWriteRounds = 100;
+
+// Makes the renames in the folder durable.
+void syncFolder(const fs::path& folder) {
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 // One write of a batch, as the bytes it stores.
 struct Entry {
     QByteArray section;
@@ -665,60 +808,70 @@ bool Profile::writeStrings(const QString& file, const std::vector<ProfileWrite>&
     if (createFolder(folder))
         return false;
 
-    // Serialises the writers of one file, whatever case they spell its name in,
-    // and whether they reach it through a link or not. The wait for it is
-    // bounded: whoever holds it, for however long, costs a write at most
-    // FileLock::MaxWait, and the write then fails.
-    const auto lockedFile = throughLinks(matchCase(given), writer_);
-    if (!lockedFile)
-        return false;
-    const FileLock lock(besideFile(*lockedFile, ".lock"), FileLock::Mode::Wait, 0666);
-    if (!lock.held())
-        return false;
+    // A writer reads the file, prepares its replacement beside it and syncs
+    // that, all without the lock; it takes the lock only to see that the file
+    // is still the one it read and to rename the replacement into its place,
+    // an instant at any size. So writers of a large file take turns at the
+    // rename rather than waiting out each other's rewrites; one that finds the
+    // file changed reads it again and applies its writes to what it now holds,
+    // so that no other writer's key is lost. The lock serialises the writers
+    // of one file whatever case they spell its name in, and whether they reach
+    // it through a link or not. The wait for it is bounded: whoever holds it,
+    // for however long, costs a write at most FileLock::MaxWait, and the write
+    // then fails.
+    for (int round = 0; round < MaxWriteRounds; ++round) {
+        const auto target = throughLinks(matchCase(given), writer_);
+        if (!target)
+            return false;
+        std::string old;
+        Version read;
+        struct stat st {};
+        if (::lstat(target->c_str(), &st) == 0) {
+            auto data = readRegularFile(*target, MaxProfileBytes, Links::Refuse,
+                                        [&](const struct stat& opened) {
+                                            st = opened;
+                                            return mayReplace(st, writer_);
+                                        });
+            if (!data)
+                return false; // never replace what we could not read
+            old = std::move(*data);
+            read = Version(st);
+        }
 
-    // Looked up under the lock: another writer may just have created it.
-    const auto target = throughLinks(matchCase(given), writer_);
-    if (!target || besideFile(*target, ".lock") != besideFile(*lockedFile, ".lock"))
-        return false; // the link changed under us
-    std::string old;
-    struct stat st {};
-    const bool existed = ::lstat(target->c_str(), &st) == 0;
-    if (existed) {
-        auto data = mayReplace(st, writer_)
-                        ? readRegularFile(*target, MaxProfileBytes, Links::Refuse)
-                        : std::nullopt;
-        if (!data)
-            return false; // never replace what we could not read
-        old = std::move(*data);
-    }
+        TempFile temp(*target);
+        if (!temp.made())
+            return false;
+        if (read.exists) {
+            // The replacement keeps the file's group where the writer may give
+            // it (a shared group's file stays shared), then its mode (after the
+            // group, which may clear the set-id bits).
+            (void)::fchown(temp.fd(), static_cast<uid_t>(-1), st.st_gid);
+            ::fchmod(temp.fd(), st.st_mode & 07777);
+        }
+        if (!Edit(QByteArrayView(old.data(), qsizetype(old.size())), entries).writeTo(temp.fd()) ||
+            ::fsync(temp.fd()) != 0)
+            return false;
 
-    // The temporary file of a writer that died holding the lock is garbage.
-    const fs::path temp = besideFile(*target, ".tmp");
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    if (existed) {
-        // The replacement keeps the file's group where the writer may give it
-        // (a shared group's file stays shared), then its mode (after the
-        // group, which may clear the set-id bits).
-        (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-        ::fchmod(fd, st.st_mode & 07777);
+        bool replaced = false;
+        {
+            const FileLock lock(besideFile(*target, ".lock"), FileLock::Mode::Wait, 0666);
+            if (!lock.held())
+                return false;
+            // Looked up again: another writer may have made the file since
+            // (under another case of its name), or a link may lead elsewhere.
+            if (throughLinks(matchCase(given), writer_) == target && versionNow(*target) == read) {
+                removeLeftTemps(*target);
+                if (!temp.renameTo(*target))
+                    return false;
+                replaced = true;
+            }
+        }
+        if (replaced) {
+            syncFolder(folderOf(*target));
+            return true;
+        }
     }
-    bool ok = Edit(QByteArrayView(old.data(), qsizetype(old.size())), entries).writeTo(fd) &&
-              ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), target->c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    if (const int dir = ::open(folderOf(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return false;
 }
 
 std::optional<std::string> Profile::read(const QString& file) const {

@@ -11,14 +11,17 @@
 // larger file reads as missing), opened without blocking. A write changes only
 // the lines it has to (or adds them), so comments, order, blank lines, line
 // endings and other programs' keys stay as they are. Writes replace the file
-// atomically and are serialised across processes by a lock file beside it, so
-// concurrent writers lose nothing and a crash leaves the old file or the new
-// one. A symbolic link is followed only when it belongs to the profile's user
-// (or to root), for reads and writes alike: another user's link, planted in a
-// folder that others can write, reads as missing and is never written through.
-// A write keeps the file's mode, and is refused where writing into the file
-// would be: a file without its owner's write permission (a read-only file,
-// whoever writes) or of another user.
+// atomically, so a crash leaves the old file or the new one. A writer makes
+// the new file without a lock and holds the lock file beside it only to see
+// that the file is still the one it read and to rename the new one into its
+// place; when the file changed, it reads it again and writes into what it now
+// holds. So concurrent writers lose nothing and, at any size, do not keep
+// each other waiting for a whole rewrite. A symbolic link is followed only
+// when it belongs to the profile's user (or to root), for reads and writes
+// alike: another user's link, planted in a folder that others can write, reads
+// as missing and is never written through. A write keeps the file's mode, and
+// is refused where writing into the file would be: a file without its owner's
+// write permission (a read-only file, whoever writes) or of another user.
 //
 // Each read or write of Profile handles the whole file. An action that reads
 // many keys reads them from one ProfileReader, and one that writes many keys
@@ -88,11 +91,11 @@ public:
     bool writeString(const QString& file, const QString& section, const QString& key,
                      const QString& value);
 
-    // The writes, in their order, made in one locked reading and replacement of
-    // the file: what writeString one after another would leave, with one
-    // rewrite. All or nothing: false, and the file unchanged, when the file
-    // cannot be written or any one write could not be stored. No writes leave
-    // the file alone.
+    // The writes, in their order, made in one reading and replacement of the
+    // file (read again when another writer changed it meanwhile): what
+    // writeString one after another would leave, with one rewrite. All or
+    // nothing: false, and the file unchanged, when the file cannot be written
+    // or any one write could not be stored. No writes leave the file alone.
     bool writeStrings(const QString& file, const std::vector<ProfileWrite>& writes);
 
     // Whether the settings file exists (as a file that reads as one).
@@ -102,8 +105,8 @@ public:
     // its name, else the name as given.
     std::filesystem::path path(const QString& file) const;
 
-    // The lock file beside `file` that serialises its writers, the same for
-    // every spelling of the file's name.
+    // The lock file beside `file` that serialises its writers' renames, the
+    // same for every spelling of the file's name.
     std::filesystem::path lockPath(const QString& file) const;
 
 private:

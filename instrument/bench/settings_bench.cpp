@@ -8,18 +8,24 @@
 //   directories and free ports);
 // - the 112 scan magnification values read one by one and from one reading
 //   of the file;
-// - the valve table's 78 keys written one by one and in one batch.
+// - the valve table's 78 keys written one by one and in one batch;
+// - writers in processes of their own writing keys one by one at once, as
+//   programs of the suite may: how long they take in all and how many of
+//   their writes failed (none should) or are missing from the file.
 #include "instrument/standin.h"
 #include "platform/profile.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -217,9 +223,63 @@ bool reportWrites(const char* name, const QByteArray& adjust) {
     return true;
 }
 
+constexpr int Writers = 3;
+constexpr int KeysEach = 5;
+
+QString writerKey(int writer, int i) {
+    return QStringLiteral("W%1_%2").arg(writer).arg(i);
+}
+
+// One of the writers that reportConcurrentWrites starts, in a process of its
+// own: its keys written one by one; the number of writes that failed.
+int writeKeys(const QString& windir, int writer) {
+    platform::Profile profile(QFile::encodeName(windir).toStdString());
+    int failed = 0;
+    for (int i = 0; i < KeysEach; ++i) {
+        if (!profile.writeString(QStringLiteral("adjust.ini"), QStringLiteral("LV"),
+                                 writerKey(writer, i), QString::number(i)))
+            ++failed;
+    }
+    return failed;
+}
+
+bool reportConcurrentWrites(const char* name, const QByteArray& adjust) {
+    QTemporaryDir windir;
+    if (!putAdjust(windir, adjust))
+        return false;
+    std::vector<std::unique_ptr<QProcess>> writers;
+    int failed = 0;
+    const double seconds = secondsOf([&] {
+        for (int w = 0; w < Writers; ++w) {
+            auto& p = writers.emplace_back(std::make_unique<QProcess>());
+            p->setProcessChannelMode(QProcess::ForwardedChannels);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--write-keys"), windir.path(), QString::number(w)});
+        }
+        for (auto& p : writers) {
+            const bool ended = p->waitForFinished(-1) && p->exitStatus() == QProcess::NormalExit;
+            failed += ended ? p->exitCode() : KeysEach;
+        }
+    });
+    const platform::ProfileReader reader(
+        platform::Profile(QFile::encodeName(windir.path()).toStdString()),
+        QStringLiteral("adjust.ini"));
+    int missing = 0;
+    for (int w = 0; w < Writers; ++w) {
+        for (int i = 0; i < KeysEach; ++i)
+            missing += reader.readString(QStringLiteral("LV"), writerKey(w, i), {}).isEmpty();
+    }
+    std::printf("%-28s %d writers of %d keys each at once: %.3f s in all, %d writes failed, "
+                "%d keys missing\n",
+                name, Writers, KeysEach, seconds, failed, missing);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc == 4 && std::string(argv[1]) == "--write-keys")
+        return writeKeys(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     QCoreApplication app(argc, argv);
     if (!report("empty adjust.ini", {}))
         return 1;
@@ -230,7 +290,8 @@ int main(int argc, char* argv[]) {
     };
     for (const auto& [name, make] : files) {
         const QByteArray adjust = make();
-        if (!report(name, adjust) || !reportReads(name, adjust) || !reportWrites(name, adjust))
+        if (!report(name, adjust) || !reportReads(name, adjust) || !reportWrites(name, adjust) ||
+            !reportConcurrentWrites(name, adjust))
             return 1;
     }
     return 0;

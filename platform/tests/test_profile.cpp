@@ -124,6 +124,12 @@ void sparse(const QString& path, const QByteArray& head, qint64 size) {
 }
 
 enum class Holder { ReadWrite, ReadOnly, StoppedWriter, Brief };
+enum class Change { Append, SameSize, Replace };
+
+// How long a write of a small file may take when someone else holds its lock,
+// as the README says: the lock's wait and some time to spare on a busy machine.
+constexpr auto HeldUpWriteEnds = std::chrono::seconds(3);
+static_assert(FileLock::MaxWait < HeldUpWriteEnds);
 
 // Whether the process is stopped (SIGSTOP has taken effect).
 bool stopped(pid_t pid) {
@@ -612,8 +618,7 @@ private slots:
         // rather than hanging it.
         auto write = std::async(std::launch::async,
                                 [&] { return profile.writeString("adjust.ini", "A", "K", "2"); });
-        const auto bound = FileLock::MaxWait + std::chrono::seconds(5);
-        const bool returned = write.wait_for(bound) == std::future_status::ready;
+        const bool returned = write.wait_for(HeldUpWriteEnds) == std::future_status::ready;
         if (!returned) {
             p.kill(); // lets go of the lock, so that the write can end
             QVERIFY(p.waitForFinished(30000));
@@ -625,6 +630,62 @@ private slots:
             QCOMPARE(get(file), "[A]\r\nK=2\r\n");
         else
             QCOMPARE(get(file), before);
+    }
+
+    // A writer reads the file and makes its replacement without the lock: a
+    // change of the file in the meantime, by an editor writing into it or
+    // saving another file in its place, has it read the file again and write
+    // into what it now holds, losing nothing of the change.
+    void changedFileIsReadAgain_data() {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("grown in place")
+            << Change::Append << QByteArray("[A]\r\nK=2\r\nL=1\r\nM=1\r\n");
+        QTest::newRow("same size, written in place")
+            << Change::SameSize << QByteArray("[A]\r\nK=2\r\nL=9\r\n");
+        QTest::newRow("another file in its place")
+            << Change::Replace << QByteArray("[A]\r\nK=2\r\nL=5\r\n");
+    }
+    void changedFileIsReadAgain() {
+        QFETCH(Change, change);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("adjust.ini");
+        put(file, "[A]\r\nK=1\r\nL=1\r\n");
+        Profile profile = in(dir.path());
+        // Holds the writer at the lock until the file has changed.
+        auto held = std::make_unique<FileLock>(profile.lockPath("adjust.ini"), FileLock::Mode::Try);
+        QVERIFY(held->held());
+        auto write = std::async(std::launch::async,
+                                [&] { return profile.writeString("adjust.ini", "A", "K", "2"); });
+        // Its replacement is made after it read the file.
+        const QDeadlineTimer deadline(30000);
+        while (QDir(dir.path()).entryList({".*.tmp"}, QDir::Files | QDir::Hidden).isEmpty()) {
+            QVERIFY(!deadline.hasExpired());
+            QThread::msleep(1);
+        }
+        QThread::msleep(20); // a later time stamp, however coarse the file system's clock
+        QFile edited(file);
+        switch (change) {
+        case Change::Append:
+            QVERIFY(edited.open(QIODevice::Append));
+            QCOMPARE(edited.write("M=1\r\n"), 5);
+            break;
+        case Change::SameSize:
+            QVERIFY(edited.open(QIODevice::ReadWrite));
+            QVERIFY(edited.seek(12));
+            QCOMPARE(edited.write("9"), 1);
+            break;
+        case Change::Replace:
+            put(file + ".new", "[A]\r\nK=1\r\nL=5\r\n");
+            QVERIFY(std::rename(QFile::encodeName(file + ".new"), QFile::encodeName(file)) == 0);
+            break;
+        }
+        edited.close();
+        held.reset();
+        QVERIFY(write.get());
+        QCOMPARE(get(file), expected);
+        QCOMPARE(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), {});
     }
 
     // A lock file that we may read but not write (in a shared folder, one
@@ -651,8 +712,7 @@ private slots:
             QFile::setPermissions(lock, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         auto write = std::async(std::launch::async,
                                 [&] { return profile.writeString("adjust.ini", "A", "K", "2"); });
-        if (write.wait_for(FileLock::MaxWait + std::chrono::seconds(5)) !=
-            std::future_status::ready) {
+        if (write.wait_for(HeldUpWriteEnds) != std::future_status::ready) {
             // A writer lets the open go on.
             QVERIFY(QFile::setPermissions(lock, QFile::ReadOwner | QFile::WriteOwner));
             QFile unblock(lock);
@@ -946,30 +1006,52 @@ private slots:
         QCOMPARE(get(folder + "/adjust.ini"), "[POWERSYNC]\r\nFEQ=50\r\n");
     }
 
-    // Without the lock, writers read the same old file and each drops the
-    // others' keys; half of them spell the name with a capital.
+    // Writers in processes of their own, each writing its keys one by one, at
+    // once: every write succeeds and no key is lost. Without the lock writers
+    // read the same old file and each drops the others' keys; with a write of
+    // a large file under the lock throughout, they gave up waiting for each
+    // other. Half of them spell the name with a capital.
+    void concurrentWritersLoseNothing_data() {
+        QTest::addColumn<QByteArray>("initial");
+        QTest::addColumn<int>("writers");
+        QTest::addColumn<int>("count");
+        QTest::newRow("new file") << QByteArray() << 4 << 40;
+        QByteArray large = "[MAG]\r\n";
+        large.reserve(50'000'000 + 64);
+        for (int i = 0; large.size() < 50'000'000; ++i)
+            large += "STEP" + QByteArray::number(i) + "_Data=" + QByteArray(40, '7') + "\r\n";
+        QTest::newRow("50 MB file") << large << 3 << 5;
+    }
     void concurrentWritersLoseNothing() {
+        QFETCH(QByteArray, initial);
+        QFETCH(int, writers);
+        QFETCH(int, count);
         QTemporaryDir dir;
-        const int writers = 4;
-        const int count = 40;
+        const QString file = dir.filePath("adjust.ini");
+        if (!initial.isEmpty())
+            put(file, initial);
         std::vector<std::unique_ptr<QProcess>> processes;
         for (int w = 0; w < writers; ++w) {
             auto& p = processes.emplace_back(std::make_unique<QProcess>());
             p->start(PROFILE_WRITER, {"keys", dir.filePath(w % 2 ? "Adjust.ini" : "adjust.ini"),
                                       "LV", QString("W%1_").arg(w), QString::number(count)});
         }
+        for (auto& p : processes)
+            p->waitForFinished(240000);
         for (auto& p : processes) {
-            QVERIFY(p->waitForFinished(90000));
+            QCOMPARE(p->state(), QProcess::NotRunning);
             QCOMPARE(p->exitStatus(), QProcess::NormalExit);
-            QCOMPARE(p->exitCode(), 0);
+            QCOMPARE(p->exitCode(), 0); // every write reported success
         }
         QCOMPARE(visibleFiles(dir.path()).size(), 1);
-        const Profile profile = in(dir.path());
+        QCOMPARE(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), {});
+        const QByteArray written = get(file);
+        QVERIFY(written.startsWith(initial)); // the added section follows
+        const ProfileReader reader(in(dir.path()), "adjust.ini");
         for (int w = 0; w < writers; ++w) {
             for (int i = 0; i < count; ++i)
-                QCOMPARE(
-                    profile.readString("adjust.ini", "LV", QString("W%1_%2").arg(w).arg(i), {}),
-                    QString("v%1").arg(i));
+                QCOMPARE(reader.readString("LV", QString("W%1_%2").arg(w).arg(i), {}),
+                         QString("v%1").arg(i));
         }
     }
 

@@ -448,16 +448,16 @@ constexpr qsizetype TempTokenSize = 16;
 // its own, so that writers prepare their replacements at the same time. It
 // holds a lock on itself while it lives: a temporary file that nobody holds is
 // one that a killed writer left (see removeLeftTemps). Removed when it goes
-// unless renamed into place.
+// unless renamed into place. Made with the given mode (less the umask).
 class TempFile {
 public:
-    explicit TempFile(const fs::path& target) {
+    TempFile(const fs::path& target, mode_t mode) {
         for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
             const QByteArray token =
                 QByteArray::number(QRandomGenerator::global()->generate64(), 16)
                     .rightJustified(TempTokenSize, '0');
             path_ = tempPath(target, token);
-            const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (fd < 0 && errno == EEXIST)
                 continue;
             if (fd < 0)
@@ -838,7 +838,9 @@ bool Profile::writeStrings(const QString& file, const std::vector<ProfileWrite>&
             read = Version(st);
         }
 
-        TempFile temp(*target);
+        // Private until it has the mode of the file it replaces: whoever
+        // opened it before would read what it is given later.
+        TempFile temp(*target, read.exists ? 0600 : 0666);
         if (!temp.made())
             return false;
         if (read.exists) {

@@ -77,12 +77,15 @@ has() {
 }
 # Writes the file from the lines given, each ended as Windows ends it, when
 # the Windows directory holds none of that name; one that turns up meanwhile
-# is not overwritten either (noclobber).
+# is not overwritten either (noclobber), and is no failure.
 write_new() {
     local name=$1
     shift
     has "$name" && return 0
-    (set -C && printf '%s\r\n' "$@" > "$windir/$name")
+    (set -C && printf '%s\r\n' "$@" > "$windir/$name") 2>/dev/null || has "$name" || {
+        echo "cannot write $windir/$name" >&2
+        return 1
+    }
 }
 write_new colctl.ini '[System]' "Path=$bin"
 # The stand-in answers for the operation keyboard and the motor drive stage

@@ -1,6 +1,7 @@
 // Starting real programs, and taking command lines apart without a shell.
 #include "helper_process.h"
 #include "platform/process_start.h"
+#include "tests/support/program_file.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -128,11 +129,9 @@ private slots:
         const QString program = pathDir.filePath(QStringLiteral("on-path-helper"));
         const QString written = pathDir.filePath(QStringLiteral("path.json"));
         if (script) {
-            QFile file(program);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY(file.write("#!/bin/sh\nprintf '{\"zero\": \"%s\"}' \"$0\" > \"$2.part\" && "
-                               "mv \"$2.part\" \"$2\"\n") > 0);
-            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            QVERIFY(writeProgram(program,
+                                 "#!/bin/sh\nprintf '{\"zero\": \"%s\"}' \"$0\" > \"$2.part\" && "
+                                 "mv \"$2.part\" \"$2\"\n"));
         } else {
             QVERIFY(QFile::link(processHelperPath(), program));
         }
@@ -196,9 +195,7 @@ private slots:
         const QString written = dir.filePath(QStringLiteral("written"));
         const QString wrong = dir.filePath(QStringLiteral("wrong-program-ran"));
         const auto script = [](const QString& file, const QByteArray& body) {
-            QFile out(file);
-            return out.open(QIODevice::WriteOnly) && out.write("#!/bin/sh\n" + body) > 0 &&
-                   out.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            return writeProgram(file, "#!/bin/sh\n" + body);
         };
         // What would show that another file ran.
         QVERIFY(script(dir.filePath(QStringLiteral("other")),
@@ -271,18 +268,13 @@ private slots:
         QTemporaryDir dir;
         const QByteArray folder = QFile::encodeName(dir.path());
         const QString written = dir.filePath(QStringLiteral("given"));
-        const auto write = [](const QString& file, const QByteArray& text) {
-            QFile out(file);
-            return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() &&
-                   out.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        };
-        QVERIFY(write(dir.filePath(QStringLiteral("recorder")),
-                      "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(written) +
-                          ".part' && mv '" + QFile::encodeName(written) + ".part' '" +
-                          QFile::encodeName(written) + "'\n"));
+        QVERIFY(writeProgram(dir.filePath(QStringLiteral("recorder")),
+                             "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(written) +
+                                 ".part' && mv '" + QFile::encodeName(written) + ".part' '" +
+                                 QFile::encodeName(written) + "'\n"));
         const QString script = dir.filePath(QStringLiteral("script"));
         line.replace("<dir>", folder);
-        QVERIFY(write(script, "#!" + line + "exit 3\n"));
+        QVERIFY(writeProgram(script, "#!" + line + "exit 3\n"));
         // The system reads 256 bytes of a script, "#!" and 253 more.
         const QByteArray head = ("#!" + line).left(255);
         given.replaceInStrings(QStringLiteral("<script>"), script);
@@ -337,11 +329,10 @@ private slots:
 
         // Scripts the system does not start, each refused with its own text.
         const auto script = [&](const char* name, const QByteArray& text) {
-            QFile file(scratch_.filePath(QString::fromLatin1(name)));
-            if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() ||
-                !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            const QString file = scratch_.filePath(QString::fromLatin1(name));
+            if (!writeProgram(file, text))
                 qFatal("cannot write %s", name);
-            return file.fileName();
+            return file;
         };
         QTest::newRow("script without #!")
             << script("no-interpreter-line", "echo started\n") << ENOEXEC;

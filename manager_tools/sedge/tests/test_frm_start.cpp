@@ -3,6 +3,7 @@
 // of the test's own), Cancel, and the progress bar.
 #include "link/manager_messages.h"
 #include "manager_tools/sedge/frm_start.h"
+#include "tests/support/program_file.h"
 #include "tests/support/window_fixture.h"
 
 #include <QDir>
@@ -58,10 +59,7 @@ bool makeFile(const QString& path) {
 
 // A shell script that only its owner may change.
 bool writeScript(const QString& path, const QString& body) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write("#!/bin/sh\n" + QFile::encodeName(body)) > 0 &&
-           file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return test::writeProgram(path, "#!/bin/sh\n" + QFile::encodeName(body));
 }
 
 // The lines of a file that a started program writes whole, once it has.

@@ -5,6 +5,7 @@
 // manager itself or a site's wrapper script that starts it.
 #include "instrument/standin.h"
 #include "platform/profile.h"
+#include "tests/support/program_file.h"
 #include "tests/support/ui_driver_client.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 
 using halvorn::instrument::StandIn;
 using halvorn::test::UiDriverClient;
+using halvorn::test::writeProgram;
 
 namespace {
 
@@ -44,10 +46,8 @@ void TestSedgeProcess::startsManagerAndExchangesImages() {
     QTemporaryDir site;
     if (wrapper) {
         QVERIFY(QFile::link(folder, site.filePath(QStringLiteral("bin"))));
-        QFile script(site.filePath(QStringLiteral("colmgr32")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        QVERIFY(script.write("#!/bin/sh\nexec \"$(dirname \"$0\")/bin/colmgr32\" \"$@\"\n") > 0);
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(writeProgram(site.filePath(QStringLiteral("colmgr32")),
+                             "#!/bin/sh\nexec \"$(dirname \"$0\")/bin/colmgr32\" \"$@\"\n"));
         folder = site.path();
     }
     QVERIFY(profile.writeString("colctl.ini", "System", "Path", folder + '/'));

@@ -6,7 +6,6 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -224,11 +223,7 @@ void makeTopmost(QWidget& window) {
     const bool wasVisible = window.isVisible();
     const QPoint place = window.pos();
     window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    const QObjectList& children = window.children();
-    if (std::none_of(children.begin(), children.end(), [](const QObject* child) {
-            return dynamic_cast<const ModalOwnerLeaver*>(child);
-        }))
-        new ModalOwnerLeaver(window);
+    new ModalOwnerLeaver(window);
     if (wasVisible) {
         window.move(place);
         window.show();

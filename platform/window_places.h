@@ -42,6 +42,12 @@ constexpr WindowPlace bottomRight(int width, int height, bool menuBar = false) {
     return {Anchor::BottomRight, 0, 0, width, height, true, menuBar};
 }
 
+// The same, by the outer size of its design (frame included), as the service
+// panels' designs give it.
+constexpr WindowPlace bottomRightOuter(int outerWidth, int outerHeight) {
+    return bottomRight(outerWidth - FrameTwipsAcross, outerHeight - FrameTwipsDown);
+}
+
 namespace places {
 
 // sedge
@@ -71,24 +77,15 @@ inline constexpr WindowPlace ServiceMenu{Anchor::TopRight,
                                          true,
                                          true};
 // bracken32's panels, by their designs' outer sizes.
-inline constexpr WindowPlace ServiceOL =
-    bottomRight(2175 - FrameTwipsAcross, 1890 - FrameTwipsDown);
-inline constexpr WindowPlace ServiceCL =
-    bottomRight(1815 - FrameTwipsAcross, 1710 - FrameTwipsDown);
-inline constexpr WindowPlace ServiceGun =
-    bottomRight(2445 - FrameTwipsAcross, 2445 - FrameTwipsDown);
-inline constexpr WindowPlace ServiceLC =
-    bottomRight(2355 - FrameTwipsAcross, 1710 - FrameTwipsDown);
-inline constexpr WindowPlace ServiceStigma =
-    bottomRight(2235 - FrameTwipsAcross, 1410 - FrameTwipsDown);
-inline constexpr WindowPlace ServiceFShift =
-    bottomRight(2055 - FrameTwipsAcross, 1470 - FrameTwipsDown);
-inline constexpr WindowPlace ServiceTone =
-    bottomRight(2340 - FrameTwipsAcross, 1440 - FrameTwipsDown);
-inline constexpr WindowPlace ServiceAFC =
-    bottomRight(1560 - FrameTwipsAcross, 945 - FrameTwipsDown);
-inline constexpr WindowPlace ServiceZSensor =
-    bottomRight(2175 - FrameTwipsAcross, 1020 - FrameTwipsDown);
+inline constexpr WindowPlace ServiceOL = bottomRightOuter(2175, 1890);
+inline constexpr WindowPlace ServiceCL = bottomRightOuter(1815, 1710);
+inline constexpr WindowPlace ServiceGun = bottomRightOuter(2445, 2445);
+inline constexpr WindowPlace ServiceLC = bottomRightOuter(2355, 1710);
+inline constexpr WindowPlace ServiceStigma = bottomRightOuter(2235, 1410);
+inline constexpr WindowPlace ServiceFShift = bottomRightOuter(2055, 1470);
+inline constexpr WindowPlace ServiceTone = bottomRightOuter(2340, 1440);
+inline constexpr WindowPlace ServiceAFC = bottomRightOuter(1560, 945);
+inline constexpr WindowPlace ServiceZSensor = bottomRightOuter(2175, 1020);
 // The one-window programs in the bottom-right corner.
 inline constexpr WindowPlace Larkspur = bottomRight(2910, 6915);
 inline constexpr WindowPlace LarkspurSteps = bottomRight(3075, 6165, true); // larkspur4_32

@@ -20,12 +20,7 @@ namespace {
 
 // What the helper's "write" mode recorded, once it has.
 QJsonObject waitForWritten(const QString& path) {
-    if (!QTest::qWaitFor([&] { return QFile::exists(path); }, 30000))
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return QJsonDocument::fromJson(waitForWrittenFile(path)).object();
 }
 
 QString errnoText(int error) {

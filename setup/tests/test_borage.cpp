@@ -3,6 +3,7 @@
 #include "platform/placement.h"
 #include "platform/window_places.h"
 #include "setup/borage/frm_borage.h"
+#include "tests/support/program_file.h"
 #include "tests/support/window_fixture.h"
 
 #include <QDir>
@@ -472,22 +473,15 @@ void TestBorage::clickStartsRealProgram() {
     QTemporaryDir programs;
     const QString script = programs.filePath(QStringLiteral("touch-marker"));
     const QString marker = programs.filePath(QStringLiteral("marker"));
-    {
-        QFile file(script);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        // Written whole, then renamed, so the test never reads it half-written.
-        file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$1.part\" && mv \"$1.part\" \"$1\"\n");
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    // Written whole, then renamed, so the test never reads it half-written.
+    QVERIFY(test::writeProgram(
+        script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$1.part\" && mv \"$1.part\" \"$1\"\n"));
     Launcher launcher("[List]\r\nName1=" + script.toUtf8() + " " + marker.toUtf8() + " second\r\n",
                       &platform::startProgram);
     QVERIFY(launcher.form->Form_Load());
     launcher.click("Button1");
     QCOMPARE(launcher.boxes.count(), 0);
-    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(marker); }, 30000));
-    QFile written(marker);
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), marker.toUtf8() + "\nsecond\n");
+    QCOMPARE(test::waitForWrittenFile(marker), marker.toUtf8() + "\nsecond\n");
 }
 
 QTEST_MAIN(TestBorage)

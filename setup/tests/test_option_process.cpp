@@ -2,6 +2,7 @@
 // confirms every modal window: OK with the stage installed writes the flags
 // and starts harrow, found beside option before the search path and never in
 // the current folder.
+#include "tests/support/program_file.h"
 #include "tests/support/scratch_windir.h"
 #include "tests/support/ui_driver_client.h"
 
@@ -26,12 +27,11 @@ namespace {
 // A harrow that only tells who it is, in the Windows directory.
 void writeFakeHarrow(const QString& folder, const QByteArray& who) {
     QVERIFY(QDir().mkpath(folder));
-    QFile file(QDir(folder).filePath(QStringLiteral("harrow")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\necho " + who +
-               " > \"$HALVORN_WINDIR/harrow.part\" && "
-               "mv \"$HALVORN_WINDIR/harrow.part\" \"$HALVORN_WINDIR/harrow-started\"\n");
-    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(halvorn::test::writeProgram(
+        QDir(folder).filePath(QStringLiteral("harrow")),
+        "#!/bin/sh\necho " + who +
+            " > \"$HALVORN_WINDIR/harrow.part\" && "
+            "mv \"$HALVORN_WINDIR/harrow.part\" \"$HALVORN_WINDIR/harrow-started\"\n"));
 }
 
 } // namespace
@@ -69,9 +69,8 @@ void TestOptionProcess::startsHarrowBesideItself() {
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
 
-    const QString started = windir.filePath(QStringLiteral("harrow-started"));
-    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(started); }, 30000));
-    QCOMPARE(windir.read(QStringLiteral("harrow-started")), QByteArray("beside\n"));
+    QCOMPARE(halvorn::test::waitForWrittenFile(windir.filePath(QStringLiteral("harrow-started"))),
+             QByteArray("beside\n"));
 
     const QByteArray manager = windir.read(QStringLiteral("colmgr.ini"));
     QVERIFY2(manager.startsWith("[STAGE]\r\nSTAGE=ON\r\nPORT=COM4\r\n"), manager.constData());

@@ -10,4 +10,9 @@ namespace halvorn::test {
 // whole.
 bool writeProgram(const QString& path, const QByteArray& text);
 
+// What a started program wrote into the file once the file is there (the
+// programs write it aside and rename it, so it is whole); empty when none
+// came within 30 s.
+QByteArray waitForWrittenFile(const QString& path);
+
 } // namespace halvorn::test

@@ -64,12 +64,7 @@ bool writeScript(const QString& path, const QString& body) {
 
 // The lines of a file that a started program writes whole, once it has.
 QStringList waitForLines(const QString& path) {
-    if (!QTest::qWaitFor([&] { return QFile::exists(path); }, 30000))
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLocal8Bit(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    return QString::fromLocal8Bit(test::waitForWrittenFile(path)).split('\n', Qt::SkipEmptyParts);
 }
 
 } // namespace
